@@ -1,0 +1,49 @@
+#pragma once
+// The check-run window. The whole check runs in FormCreate; the timer then
+// ends the program unless the investor stops the countdown.
+#include "platform/application.h"
+
+#include <cstdint>
+#include <string>
+
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+class TchkForm : public platform::Form {
+    Q_OBJECT
+public:
+    explicit TchkForm(QWidget* parent = nullptr);
+
+    void FormCreate() override;
+    void FormDestroy() override;
+    void Timer1Timer();
+    void util_BtnClick();
+
+    void AddMessage(const std::string& text);
+
+    // Steps of the run, each reporting success as a boolean.
+    void InitOneDay();
+    void StepDateBack();
+    bool LoadEnvSettings();
+    void LoadWatchEntries();
+    std::int32_t FindNewestFileDate(const std::string& folder, const std::string& prefix,
+                                    const std::string& ext);
+    std::string FindNewestPriceFile(const std::string& prefix, const std::string& ext);
+    bool CollectTodayRows();
+    std::string FindPriceRow(const std::string& file1, const std::string& file2,
+                             const std::string& code, const std::string& separator,
+                             std::uint8_t codeColumn);
+    bool WriteDayFile();
+    std::string PadField(const std::string& text, const std::string& mode, std::uint8_t width);
+    bool WriteCheckFile();
+    void DeleteOldFiles();
+    void OpenInEditor(const std::string& fileName, const std::string& editorMode);
+
+    QPlainTextEdit* hyoji_Memo;
+    QPushButton* util_Btn;
+    QTimer* Timer1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};

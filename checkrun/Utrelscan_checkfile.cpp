@@ -1,0 +1,1 @@
+#include "checkrun/Utrelscan.h"

@@ -1,0 +1,1 @@
+#include "checkrun/state.h"

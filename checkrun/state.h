@@ -1,0 +1,77 @@
+#pragma once
+// Run state of the check run, shared by its steps as variables of the unit.
+#include "shared/dateparts.h"
+#include "shared/pricefile.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Utrelscan {
+
+using StringList = std::vector<std::string>;
+
+// kankyof.dat lines 2-10 (TchkForm::LoadEnvSettings).
+extern std::string DataDir;
+extern std::string DayDisplayMode;
+extern std::string CheckDisplayMode;
+extern std::string MessageMode;
+extern std::uint8_t MsgTime;
+extern std::string DeleteMode;
+extern std::string ConditionMode;
+extern std::string EditorMode;
+extern std::string EditorPath;
+
+// Price-file parameters of the source chosen by line 1.
+extern std::string FieldSep;
+extern std::string FilePrefix;
+extern std::string FilePrefix2;
+extern std::string FileExt;
+extern std::uint8_t CodeColumn;
+extern std::uint8_t NameColumn;
+extern int OpenColumn;
+extern int HighColumn;
+extern int LowColumn;
+extern int CloseColumn;
+extern int ChangeColumn;
+extern int VolumeColumn;
+void SetSourceParams(const shared::PriceFileParams& params);
+shared::PriceFileParams SourceParams();
+
+// The watch list (TchkForm::LoadWatchEntries).
+extern std::int16_t SlotCount;
+extern std::string EmptySlotLine;
+extern std::unique_ptr<StringList> WatchList;
+
+// The price search and today's rows (TchkForm::CollectTodayRows).
+extern std::string StartDir;
+extern std::string PriceFile1;
+extern std::string PriceFile2;
+extern std::unique_ptr<StringList> TodayRows;
+extern std::string WorkDate;
+
+// Dates.
+extern double OneDay;
+extern shared::DatePartsRecord DateParts;
+extern std::int32_t NewestPriceDate;
+extern std::int32_t NewestDayDate;
+
+// Result files.
+extern std::string DayFileName;
+extern std::string CheckFileName;
+extern std::uint8_t NoHit;
+extern bool DayFileWritten;
+extern bool CheckFileWritten;
+
+// The end of the run.
+extern std::string ExitState;
+extern std::string ButtonState;
+extern std::int32_t Countdown;
+extern std::unique_ptr<StringList> RunLog;
+extern std::string RunLogFileName;
+
+// Back to the values at program start (for tests).
+void ResetState();
+
+} // namespace Utrelscan

@@ -1,0 +1,1 @@
+# target_sources(checkrun_core PRIVATE rows.cpp dayrecord.cpp checkrules.cpp)

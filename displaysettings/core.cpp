@@ -1,0 +1,1 @@
+// Free computations of trelview.

@@ -1,0 +1,1 @@
+#include "mainmenu/Ukankyo.h"

@@ -1,0 +1,1 @@
+#include "mainmenu/Utest1.h"

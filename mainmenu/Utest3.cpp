@@ -1,0 +1,1 @@
+#include "mainmenu/Utest3.h"

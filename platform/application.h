@@ -1,0 +1,79 @@
+#pragma once
+// The application object: forms, the message loop and the central exception
+// handler.
+#include <QWidget>
+#include <exception>
+#include <string>
+
+namespace platform {
+
+// Base of every window. The creation handler runs after the window is built,
+// under the central exception handler, so tests can build a window and call
+// one step without the whole run.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    virtual void FormCreate() {}
+    virtual void FormDestroy() {}
+};
+
+namespace app {
+
+// Creates the QApplication (unless one exists), substitutes the Japanese font
+// and records the program's title for the error box.
+void initialize(int& argc, char** argv, const std::string& title);
+const std::string& title();
+void setTitle(const std::string& title);
+
+// Registers the form (the first one becomes the main form) and runs its
+// FormCreate under the central handler.
+void registerForm(Form* form);
+template <class T>
+T* createForm()
+{
+    T* form = new T();
+    registerForm(form);
+    return form;
+}
+Form* mainForm();
+
+// Whether run() shows the main form when the loop starts.
+void setShowMainForm(bool show);
+bool showMainForm();
+
+// Shows the main form unless told not to, runs the loop until terminate(),
+// then destroys the forms (FormDestroy, then delete), newest first.
+int run();
+// Ends the loop after the current message; works before the loop starts too.
+void terminate();
+bool terminated();
+// Lets pending messages (paint, timers) through once.
+void processMessages();
+
+// The central handler: the exception's message followed by "." in a modal box
+// with the error icon under the program's title.
+void handleException(const std::exception& error);
+void handleUnknownException();
+
+// Forget forms and the terminate flag (for tests).
+void reset();
+
+} // namespace app
+
+// Runs fn under the central handler; returns false when an exception escaped.
+template <class Fn>
+bool guarded(Fn&& fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        app::handleException(e);
+    } catch (...) {
+        app::handleUnknownException();
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// Modal message boxes and the file-open dialog, each through one replaceable
+// function so tests answer them.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class MsgDlgType { Error, Warning, Information };
+enum class MsgDlgButtons { Ok, OkCancel };
+enum class ModalResult { Ok, Cancel };
+
+struct MessageBoxRequest {
+    std::string caption;  // Shift-JIS
+    std::string text;     // Shift-JIS, lines separated by CR LF
+    MsgDlgType type = MsgDlgType::Error;
+    MsgDlgButtons buttons = MsgDlgButtons::Ok;
+};
+
+// Every modal box of the programs goes through here. Centred on the screen.
+ModalResult showMessageBox(const MessageBoxRequest& request);
+
+// The message dialog: caption "ｴﾗｰ" for errors, "警告" for warnings.
+ModalResult messageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons);
+
+using MessageBoxHandler = std::function<ModalResult(const MessageBoxRequest&)>;
+// An empty handler restores the real box.
+void setMessageBoxHandler(MessageBoxHandler handler);
+
+struct OpenDialogRequest {
+    std::string title;     // Shift-JIS
+    std::string fileName;  // preset name, may be empty
+};
+
+// The file-open dialog: no filter, no initial folder, no existence checks.
+// Returns the chosen full path (Shift-JIS), or nothing when cancelled.
+std::optional<std::string> openFileDialog(const OpenDialogRequest& request);
+
+using OpenDialogHandler = std::function<std::optional<std::string>(const OpenDialogRequest&)>;
+void setOpenDialogHandler(OpenDialogHandler handler);
+
+} // namespace platform

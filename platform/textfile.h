@@ -1,0 +1,59 @@
+#pragma once
+// Text files as the system reads and writes them. Every failure raises
+// EInOutError naming the file and the reason; an opened file is closed on every
+// way out.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Line reader: a CR ends a line and an LF right after it is skipped; a lone LF
+// stays inside the line; a byte 0x1A ends the text; a line read after the end
+// is an empty text. Memory is bounded by the longest line.
+class TextReader {
+public:
+    explicit TextReader(const std::string& fileName);  // opens; throws
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    std::string readLine();
+    bool eof();
+    void close();
+
+private:
+    bool fill();
+    std::string name_;
+    std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+};
+
+// Line writer: every line ends with CR LF. Creates or empties the file.
+class TextWriter {
+public:
+    explicit TextWriter(const std::string& fileName);  // creates; throws
+    ~TextWriter();                                      // closes, never throws
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void writeLine(const std::string& line);
+    void close();  // throws when the data cannot be flushed
+
+private:
+    std::string name_;
+    std::FILE* file_ = nullptr;
+};
+
+// String list: a line ends at CR LF, a lone CR or a lone LF; a last line
+// without line end counts; a line end at the very end adds no empty line.
+std::vector<std::string> loadStringList(const std::string& fileName);
+
+// Writes every line with CR LF beside the file, then renames it into place,
+// so a failed write leaves the previous file whole. Errors name fileName.
+void saveStringList(const std::string& fileName, const std::vector<std::string>& lines);
+
+} // namespace platform

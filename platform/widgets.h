@@ -1,0 +1,43 @@
+#pragma once
+// Shift-JIS texts on widgets, the system font and window bounds.
+#include <QString>
+#include <string>
+
+class QWidget;
+class QLineEdit;
+class QAbstractButton;
+class QLabel;
+class QGroupBox;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace platform {
+
+QString qstr(const std::string& sjis);  // never fails
+
+void setWindowCaption(QWidget* window, const std::string& caption);
+void setCaption(QAbstractButton* button, const std::string& caption);
+void setCaption(QLabel* label, const std::string& caption);
+void setCaption(QGroupBox* box, const std::string& caption);
+void setTabCaption(QTabWidget* tabs, int index, const std::string& caption);
+void setHint(QWidget* widget, const std::string& hint);
+
+void setText(QLineEdit* edit, const std::string& text);
+std::string text(const QLineEdit* edit);  // throws EConvertError if not Shift-JIS
+void appendLine(QPlainTextEdit* memo, const std::string& line);
+std::string lines(const QPlainTextEdit* memo);  // for tests: lines joined by "\n"
+
+// "ＭＳ Ｐゴシック" at 12 pixels (the desktop substitutes IPAPGothic).
+void applyFormFont(QWidget* window);
+
+// The specification gives outer window sizes; the client area is that less
+// the frame and the title bar of the original platform.
+void setFormBounds(QWidget* window, int left, int top, int outerWidth, int outerHeight);
+void setFormSize(QWidget* window, int outerWidth, int outerHeight);  // centred on screen
+void place(QWidget* control, int left, int top, int width, int height);
+
+// Edits that refuse, at input, characters without a Shift-JIS form and the
+// given ASCII characters (for example "," and line breaks).
+void restrictToShiftJis(QLineEdit* edit, const std::string& refused);
+
+} // namespace platform

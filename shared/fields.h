@@ -1,0 +1,15 @@
+#pragma once
+// Cutting comma-separated lines into fields. Bytes only; quotes are not special.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace shared {
+
+// Head and rest of a text split at the first separator byte.
+std::pair<std::string, std::string> SplitFirst(const std::string& text, const std::string& separator);
+
+// The n-th field (from 1); empty for n = 0 and beyond the last field.
+std::string GetField(const std::string& line, const std::string& separator, std::uint8_t n);
+
+} // namespace shared

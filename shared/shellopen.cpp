@@ -1,0 +1,14 @@
+#include "shared/shellopen.h"
+
+#include "platform/shell.h"
+
+namespace shared {
+
+void ShellOpenFile(const std::string& file, const std::string& parameters,
+                   const std::string& folder, int showMode)
+{
+    // Texts past the original 79-byte limit are passed whole: nothing is cut.
+    platform::shellExecute(file, parameters, folder, showMode);
+}
+
+} // namespace shared

@@ -1,0 +1,76 @@
+#pragma once
+// Test helpers shared by every test executable.
+#include "platform/clock.h"
+#include "platform/shell.h"
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef VANTREL_GUI_TESTS
+#include "platform/dialogs.h"
+#endif
+
+namespace testing_support {
+
+// A fresh temporary folder that is the current folder while it lives.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string sjisPath() const;  // the folder as the system's text
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+// Files as bytes, by a UTF-8 (file-system) path.
+void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+std::string readBytes(const std::filesystem::path& file);
+bool exists(const std::filesystem::path& file);
+// Lines joined with CR LF after each, the file format of the system.
+std::string crlf(const std::vector<std::string>& lines);
+
+// Records shell calls instead of starting anything.
+class ShellRecorder {
+public:
+    ShellRecorder();
+    ~ShellRecorder();
+    std::vector<platform::ShellRequest> calls;
+};
+
+// A fixed clock.
+class FixedClock {
+public:
+    FixedClock(int year, int month, int day, int hour = 9, int minute = 0, int second = 0);
+    ~FixedClock();
+    void set(int year, int month, int day, int hour = 9, int minute = 0, int second = 0);
+};
+
+#ifdef VANTREL_GUI_TESTS
+// Answers message boxes in order and records them. A box with no answer left
+// fails the test and is answered Cancel, so nothing hangs.
+class MessageBoxScript {
+public:
+    MessageBoxScript();
+    ~MessageBoxScript();
+    void answer(platform::ModalResult result) { answers.push_back(result); }
+    std::deque<platform::ModalResult> answers;
+    std::vector<platform::MessageBoxRequest> shown;
+};
+
+// Records beeps.
+class BeepRecorder {
+public:
+    BeepRecorder();
+    ~BeepRecorder();
+    int count = 0;
+};
+#endif
+
+} // namespace testing_support
