@@ -1,0 +1,32 @@
+#include "displaysettings/timestep.h"
+
+#include "platform/runtime.h"
+
+namespace displaysettings {
+
+namespace {
+
+constexpr std::int16_t MinutesPerDay = 1440;
+
+std::string twoDigits(int value)
+{
+    std::string digits = std::to_string(value);
+    if (digits.size() == 1)
+        digits.insert(0, "0");
+    return digits;
+}
+
+} // namespace
+
+std::string stepTime(const std::string& time, std::int16_t minutes)
+{
+    const platform::TimeOfDay t = platform::strToTime(time);
+    auto v = static_cast<std::int16_t>(t.hour * 60 + t.minute + minutes);
+    if (v >= MinutesPerDay)
+        v = static_cast<std::int16_t>(v - MinutesPerDay);
+    if (v < 0)
+        v = static_cast<std::int16_t>(v + MinutesPerDay);
+    return twoDigits(v / 60) + ":" + twoDigits(v % 60);
+}
+
+} // namespace displaysettings
