@@ -1,1 +1,99 @@
+// The price search and today's rows.
 #include "checkrun/Utrelscan.h"
+
+#include "checkrun/rows.h"
+#include "checkrun/state.h"
+#include "platform/application.h"
+#include "platform/runtime.h"
+#include "shared/fields.h"
+#include "shared/pricefile.h"
+
+#include <memory>
+
+using namespace Utrelscan;
+
+namespace {
+
+const std::string NoPriceFileLine = "株価ファイルを発見出来ませんでした。";
+const std::string StopLine = "処理を中止します。";
+
+// Makes the start folder current again however the collection ends.
+class BackToStartDir {
+public:
+    ~BackToStartDir() { platform::setCurrentDir(StartDir); }
+};
+
+} // namespace
+
+std::string TchkForm::FindNewestPriceFile(const std::string& prefix, const std::string& ext)
+{
+    shared::TakeDateParts(DateParts);
+    WorkDate = shared::TodayWorkDate(DateParts);
+    for (int tried = 1;; ++tried) {
+        const std::string name = shared::PriceFileName(prefix, WorkDate, ext);
+        if (platform::fileExists(name)) {
+            AddMessage("処理対象ファイル " + name);
+            return name;
+        }
+        if (tried == shared::PriceSearchDays)
+            return std::string();
+        StepDateBack();
+    }
+}
+
+bool TchkForm::CollectTodayRows()
+{
+    StartDir = platform::getCurrentDir();
+    BackToStartDir back;
+    // When the price folder cannot be entered, the search looks where it is.
+    platform::setCurrentDir(DataDir);
+
+    PriceFile1 = FindNewestPriceFile(FilePrefix, FileExt);
+    const std::string firstFileDate = WorkDate;
+    if (PriceFile1.empty()) {
+        AddMessage(NoPriceFileLine);
+        platform::app::processMessages();
+    }
+    if (FilePrefix2.empty()) {
+        PriceFile2.clear();
+    } else {
+        PriceFile2 = FindNewestPriceFile(FilePrefix2, FileExt);
+        if (PriceFile2.empty()) {
+            AddMessage(NoPriceFileLine);
+            platform::app::processMessages();
+            // The run's files are named after the file the rows come from,
+            // not after the last date the failed search tried.
+            if (!PriceFile1.empty())
+                WorkDate = firstFileDate;
+        }
+    }
+    if (PriceFile1.empty() && PriceFile2.empty()) {
+        AddMessage(StopLine);
+        return false;
+    }
+
+    TodayRows = std::make_unique<StringList>();
+    static const StringList noList;
+    const StringList& watch = WatchList ? *WatchList : noList;
+    for (int i = 0; i < SlotCount; ++i) {
+        const std::string code = checkrun::SlotCode(checkrun::EntryAt(watch, i), FieldSep);
+        TodayRows->push_back(checkrun::IsUnusedSlotCode(code)
+                                 ? EmptySlotLine
+                                 : FindPriceRow(PriceFile1, PriceFile2, code, FieldSep, CodeColumn));
+    }
+    return true;
+}
+
+std::string TchkForm::FindPriceRow(const std::string& file1, const std::string& file2, const std::string& code,
+                                   const std::string& separator, std::uint8_t codeColumn)
+{
+    for (const std::string* file : {&file1, &file2}) {
+        if (file->empty())
+            continue;
+        if (std::optional<std::string> row = checkrun::FirstMatchingRow(*file, code, separator, codeColumn)) {
+            AddMessage(shared::GetField(*row, separator, NameColumn) + "の株価を取得しました。");
+            return *row;
+        }
+    }
+    return std::string();
+}

@@ -2,8 +2,11 @@
 // The environment settings dialog: the ten lines of kankyof.dat, and the
 // price-file parameters of the company-name lookup.
 #include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/updown.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -12,13 +15,29 @@ class QPushButton;
 class QTabWidget;
 class QLabel;
 class QGroupBox;
-namespace platform { class UpDown; }
+class QCloseEvent;
+namespace kankyo { struct EnvChoices; }
 
 class TksForm : public platform::Form {
     Q_OBJECT
 public:
     explicit TksForm(QWidget* parent = nullptr);
     void FormCreate() override;
+    // Writes kankyof.dat; throws when it cannot be written.
+    void FormClose();
+
+    void tojiru_BtnClick();
+    void sansyo_Btn1Click();
+    void editer_sansyo_BtnClick();
+    void msgtime_UDClick(platform::UpDown::Button button);
+    void msgtime_UDMouseDown(Qt::MouseButton button);
+    void msg_RBtnMouseUp();
+    void nomsg_RBtnMouseUp();
+    void kanrenzuke_RBtnMouseUp();
+    void editer_settei_RBtnMouseUp();
+
+    // Sets the lookup parameters from the data source selected now.
+    void SetLookupParams();
 
     // The lookup parameters (read by the conditions editor).
     std::string FieldSep;
@@ -28,10 +47,69 @@ public:
     std::uint8_t NameColumn = 0;
     std::uint8_t CodeColumn = 0;
 
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;  // "使用データ設定"
+    QWidget* TabSheet3;  // "作業後ファイル表示"
+    QWidget* TabSheet5;  // "表示エディタ"
+    QWidget* TabSheet2;  // "メッセージ表示"
+    QWidget* TabSheet4;  // "その他"
+    QPushButton* tojiru_Btn;
+
+    QGroupBox* GroupBox1;
     QRadioButton* kabboard_RBtn;
     QRadioButton* kabukatu_RBtn;
+    QGroupBox* GroupBox4;
     QLineEdit* datadir_Edit;
-    // ... the other controls of the five pages.
+    QPushButton* sansyo_Btn1;
+
+    QGroupBox* GroupBox3;
+    QRadioButton* dt_hyoji1_RBtn;
+    QRadioButton* dt_hyoji2_RBtn;
+    QRadioButton* dt_nohyoji_RBtn;
+    QGroupBox* GroupBox5;
+    QRadioButton* ck_hyoji1_RBtn;
+    QRadioButton* ck_hyoji2_RBtn;
+    QRadioButton* ck_nohyoji_RBtn;
+
+    QGroupBox* GroupBox8;
+    QRadioButton* kanrenzuke_RBtn;
+    QRadioButton* editer_settei_RBtn;
+    QLineEdit* editer_name_Edit;
+    QPushButton* editer_sansyo_Btn;
+
+    QGroupBox* GroupBox2;
+    QRadioButton* msg_RBtn;
+    QRadioButton* nomsg_RBtn;
+    QLabel* Label1;
+    QLineEdit* msgtime_Edit;
+    platform::UpDown* msgtime_UD;
+    QLabel* Label2;
+
+    QGroupBox* GroupBox6;
+    QLabel* Label3;
+    QRadioButton* sakujyo_RBtn;
+    QRadioButton* nosakujyo_RBtn;
+    QGroupBox* GroupBox7;
+    QRadioButton* jyoken_RBtn;
+    QRadioButton* nojyoken_RBtn;
+
+    // The one file-open dialog of both browse buttons: its title and file name.
+    platform::OpenDialogRequest sansyo_ODlg;
+
+protected:
+    // Every close writes the file first; a failed write keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static std::string StepClamped(const std::string& text, std::int16_t step, std::int16_t minimum, std::int16_t maximum);
+    static std::string StepWrapped(const std::string& text, std::int16_t step, std::int16_t minimum, std::int16_t maximum);
+    void UpdateMsgTimeEnabled();
+    void UpdateEditorEnabled();
+
+    void LoadSettings();
+    void ShowChoices(const kankyo::EnvChoices& choices);
+    kankyo::EnvChoices CurrentChoices() const;
+    std::optional<std::string> Browse();
 };
 
 extern TksForm* ksForm;

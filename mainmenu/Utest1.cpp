@@ -1,1 +1,396 @@
 #include "mainmenu/Utest1.h"
+
+#include "mainmenu/Ukankyo.h"
+#include "mainmenu/Utest3.h"
+#include "mainmenu/lookup.h"
+#include "mainmenu/watchentry.h"
+#include "platform/beep.h"
+#include "platform/dialogs.h"
+#include "platform/runtime.h"
+#include "platform/textfile.h"
+#include "platform/widgets.h"
+#include "shared/dateparts.h"
+#include "shared/settings.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <exception>
+
+TForm1* Form1 = nullptr;
+std::string PriceFile1;
+
+namespace {
+
+// Where PriceFile1 was found; a lookup for another source or folder searches anew.
+mainmenu::LookupOrigin PriceFile1Origin;
+
+const std::string ClearQuestion = "このデータを消去します。\r\nよろしいですか？";
+const std::string NoPriceFileText =
+    "株価ファイルを発見できませんでした。\r\n"
+    "会社名を参照する場合は、環境設定画面で設定したフォルダに\r\n"
+    "最近の株価ファイルを置いてください。";
+const std::string NoCompanyText =
+    "株価ファイルには、入力された証券コードの会社は\r\n"
+    "存在しません。\r\n"
+    "株価ファイルに納められていない会社の株価は\r\n"
+    "監視することができません。";
+const std::string ReplaceUnreadText =
+    "kansidtf.dat は起動時に読み込めませんでした。\r\n"
+    "保存すると、このファイルを今の監視内容で置き換えます。\r\n"
+    "よろしいですか？";
+
+QLabel* label(QWidget* parent, const std::string& caption, int left, int top, int width)
+{
+    auto* l = new QLabel(parent);
+    platform::setCaption(l, caption);
+    platform::place(l, left, top, width, 14);
+    return l;
+}
+
+QLineEdit* edit(QWidget* parent, int left, int top, int width)
+{
+    auto* e = new QLineEdit(parent);
+    platform::place(e, left, top, width, 21);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const std::string& caption, int left, int top)
+{
+    auto* b = new QPushButton(parent);
+    platform::setCaption(b, caption);
+    platform::place(b, left, top, 75, 25);
+    return b;
+}
+
+QRadioButton* radio(QWidget* parent, const std::string& caption, int left, int top, int width)
+{
+    auto* r = new QRadioButton(parent);
+    platform::setCaption(r, caption);
+    platform::place(r, left, top, width, 18);
+    return r;
+}
+
+QGroupBox* group(QWidget* parent, const std::string& caption, int left, int top, int width, int height)
+{
+    auto* g = new QGroupBox(parent);
+    platform::setCaption(g, caption);
+    platform::place(g, left, top, width, height);
+    return g;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : platform::Form(parent)
+{
+    platform::setWindowCaption(this, "監視内容設定画面");
+    platform::applyFormFont(this);
+    platform::setFormSize(this, 569, 434);
+
+    GroupBox6 = group(this, "監視ＮＯ", 8, 4, 545, 50);
+    Label1 = label(GroupBox6, "監視ＮＯ", 12, 22, 52);
+    kansi_no_Edit = edit(GroupBox6, 66, 18, 41);
+    kansi_no_Edit->setReadOnly(true);
+    mae_Btn = button(GroupBox6, "前", 128, 16);
+    tugi_Btn = button(GroupBox6, "次", 208, 16);
+    clear_Btn = button(GroupBox6, "クリア", 360, 16);
+    syuryo_Btn = button(GroupBox6, "閉じる", 448, 16);
+
+    PageControl1 = new QTabWidget(this);
+    platform::place(PageControl1, 8, 60, 545, 341);
+    TabSheet1 = new QWidget;
+    PageControl1->addTab(TabSheet1, QString());
+    platform::setTabCaption(PageControl1, 0, "監視内容設定");
+
+    syoken_GBox = group(TabSheet1, "証券コード", 8, 6, 521, 50);
+    Label2 = label(syoken_GBox, "証券コード", 12, 22, 62);
+    syoken_no_Edit = edit(syoken_GBox, 76, 18, 57);
+    Label3 = label(syoken_GBox, "会社名", 150, 22, 40);
+    kaisyamei_Edit = edit(syoken_GBox, 192, 18, 233);
+    kaisya_Btn = button(syoken_GBox, "参照", 436, 16);
+
+    kakaku_GBox = group(TabSheet1, "価格を監視", 8, 60, 521, 126);
+    kingaku_RBtn = radio(kakaku_GBox, "金額で指定する", 12, 16, 180);
+    wariai_RBtn = radio(kakaku_GBox, "基準価格との割合で指定する", 200, 16, 240);
+    kingaku_GBox = group(kakaku_GBox, "", 12, 36, 177, 82);
+    Label4 = label(kingaku_GBox, "上限価格", 8, 18, 52);
+    jyogen_Edit = edit(kingaku_GBox, 62, 14, 81);
+    Label5 = label(kingaku_GBox, "円", 148, 18, 16);
+    Label6 = label(kingaku_GBox, "下限価格", 8, 50, 52);
+    kagen_Edit = edit(kingaku_GBox, 62, 46, 81);
+    Label7 = label(kingaku_GBox, "円", 148, 50, 16);
+    wariai_GBox = group(kakaku_GBox, "", 200, 36, 309, 82);
+    Label8 = label(wariai_GBox, "基準価格", 8, 12, 52);
+    kijyun_Edit = edit(wariai_GBox, 62, 8, 81);
+    Label9 = label(wariai_GBox, "円", 148, 12, 16);
+    Label10 = label(wariai_GBox, "基準価格の", 8, 36, 64);
+    percent1_Edit = edit(wariai_GBox, 74, 32, 41);
+    Label11 = label(wariai_GBox, "％増の価格を上限価格とする", 120, 36, 180);
+    Label12 = label(wariai_GBox, "基準価格の", 8, 60, 64);
+    percent2_Edit = edit(wariai_GBox, 74, 56, 41);
+    Label13 = label(wariai_GBox, "％減の価格を下限価格とする", 120, 60, 180);
+
+    kakakuhenka_GBox = group(TabSheet1, "価格変化を監視", 8, 190, 257, 72);
+    Label14 = label(kakakuhenka_GBox, "上限前日比", 10, 20, 64);
+    jyosyo_Edit = edit(kakakuhenka_GBox, 76, 16, 97);
+    Label15 = label(kakakuhenka_GBox, "円", 178, 20, 16);
+    Label16 = label(kakakuhenka_GBox, "下限前日比", 10, 46, 64);
+    geraku_Edit = edit(kakakuhenka_GBox, 76, 42, 97);
+    Label17 = label(kakakuhenka_GBox, "円", 178, 46, 16);
+
+    dekidaka_GBox = group(TabSheet1, "出来高の監視", 272, 190, 257, 72);
+    Label18 = label(dekidaka_GBox, "上限出来高", 10, 20, 64);
+    zouka_Edit = edit(dekidaka_GBox, 76, 16, 97);
+    Label19 = label(dekidaka_GBox, "千株", 178, 20, 28);
+    Label20 = label(dekidaka_GBox, "下限出来高", 10, 46, 64);
+    gensyo_Edit = edit(dekidaka_GBox, 76, 42, 97);
+    Label21 = label(dekidaka_GBox, "千株", 178, 46, 28);
+
+    hanteitaisyo_GBox = group(TabSheet1, "価格監視時の判定対象値", 8, 268, 521, 40);
+    highlow_RBtn = radio(hanteitaisyo_GBox, "高値安値で判定する", 16, 16, 160);
+    last_RBtn = radio(hanteitaisyo_GBox, "終値で判定する", 200, 16, 160);
+
+    QLineEdit* const fields[mainmenu::WatchTextFields] = {syoken_no_Edit, kaisyamei_Edit, jyogen_Edit, kagen_Edit,
+                                 kijyun_Edit, percent1_Edit, percent2_Edit, jyosyo_Edit,
+                                 geraku_Edit, zouka_Edit, gensyo_Edit};
+    for (int i = 0; i < mainmenu::WatchTextFields; ++i) {
+        fieldEdits_[i] = fields[i];
+        // A comma or line break would split the unquoted line when read back,
+        // and the file is Shift-JIS.
+        platform::restrictToShiftJis(fields[i], ",\r\n");
+    }
+
+    // The state of the layout; creation then shows slot 1 over it.
+    platform::setText(syoken_no_Edit, "0000");
+    kingaku_RBtn->setChecked(true);
+    last_RBtn->setChecked(true);
+
+    auto handle = [this](QPushButton* b, void (TForm1::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
+    };
+    handle(tugi_Btn, &TForm1::tugi_BtnClick);
+    handle(mae_Btn, &TForm1::mae_BtnClick);
+    handle(syuryo_Btn, &TForm1::syuryo_BtnClick);
+    handle(clear_Btn, &TForm1::clear_BtnClick);
+    handle(kaisya_Btn, &TForm1::kaisya_BtnClick);
+    kingaku_RBtn->installEventFilter(this);
+    wariai_RBtn->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool mouseUp = event->type() == QEvent::MouseButtonRelease;
+    const bool keyUp = event->type() == QEvent::KeyRelease;
+    if ((watched != kingaku_RBtn && watched != wariai_RBtn) || (!mouseUp && !keyUp))
+        return platform::Form::eventFilter(watched, event);
+    // The button takes the release first (a click selects it there), so the
+    // rule sees the new selection. Returning true ends this delivery only;
+    // an ignored event still goes on to the parent.
+    watched->event(event);
+    platform::guarded([&] {
+        if (watched == kingaku_RBtn)
+            mouseUp ? kingaku_RBtnMouseUp() : kingaku_RBtnKeyUp();
+        else
+            mouseUp ? wariai_RBtnMouseUp() : wariai_RBtnKeyUp();
+    });
+    return true;
+}
+
+void TForm1::FormCreate()
+{
+    WatchFileName = shared::WatchFileName;
+    WatchList.assign(shared::SlotCount, shared::DefaultEntry);
+    WatchListUnread = false;
+    std::exception_ptr loadError;
+    try {
+        WatchList = shared::LoadWatchList(WatchFileName, shared::DefaultEntry);
+    } catch (...) {
+        // The editor still works on 30 unused slots; the error is shown once
+        // the window is complete.
+        WatchListUnread = true;
+        loadError = std::current_exception();
+    }
+    CurIndex = 0;
+    ShowSlotNumber();
+    ShowRecord();
+    PriceFile1.clear();
+    if (loadError)
+        std::rethrow_exception(loadError);
+}
+
+void TForm1::FormDestroy()
+{
+    // Changes not written by "閉じる" are lost.
+    WatchList.clear();
+}
+
+std::string TForm1::BuildRecord()
+{
+    mainmenu::WatchEntryFields f;
+    for (int i = 0; i < mainmenu::WatchTextFields; ++i)
+        f.texts[i] = platform::text(fieldEdits_[i]);
+    f.wariai = wariai_RBtn->isChecked();
+    f.highlow = highlow_RBtn->isChecked();
+    return mainmenu::JoinWatchEntry(f);
+}
+
+void TForm1::ShowRecord()
+{
+    const mainmenu::WatchEntryFields f = mainmenu::SplitWatchEntry(WatchList[CurIndex]);
+    for (int i = 0; i < mainmenu::WatchTextFields; ++i)
+        platform::setText(fieldEdits_[i], f.texts[i]);
+    (f.wariai ? wariai_RBtn : kingaku_RBtn)->setChecked(true);
+    (f.highlow ? highlow_RBtn : last_RBtn)->setChecked(true);
+    UpdatePriceModeEnabled();
+}
+
+void TForm1::ShowSlotNumber()
+{
+    platform::setText(kansi_no_Edit, mainmenu::SlotNumberText(CurIndex));
+}
+
+void TForm1::UpdatePriceModeEnabled()
+{
+    jyogen_Edit->setEnabled(kingaku_RBtn->isChecked());
+    kagen_Edit->setEnabled(kingaku_RBtn->isChecked());
+    kijyun_Edit->setEnabled(wariai_RBtn->isChecked());
+    percent1_Edit->setEnabled(wariai_RBtn->isChecked());
+    percent2_Edit->setEnabled(wariai_RBtn->isChecked());
+}
+
+void TForm1::ClearControls()
+{
+    platform::setText(syoken_no_Edit, "0000");
+    for (int i = 1; i < mainmenu::WatchTextFields; ++i)
+        platform::setText(fieldEdits_[i], std::string());
+    kingaku_RBtn->setChecked(true);
+    last_RBtn->setChecked(true);
+    UpdatePriceModeEnabled();
+}
+
+void TForm1::StoreShownSlot()
+{
+    const std::string line = BuildRecord();
+    if (line != WatchList[CurIndex])
+        WatchList[CurIndex] = line;
+}
+
+void TForm1::tugi_BtnClick()
+{
+    StoreShownSlot();
+    if (++CurIndex >= static_cast<int>(WatchList.size()))
+        CurIndex = 0;
+    ShowSlotNumber();
+    ShowRecord();
+}
+
+void TForm1::mae_BtnClick()
+{
+    StoreShownSlot();
+    if (--CurIndex < 0)
+        CurIndex = static_cast<std::int16_t>(WatchList.size() - 1);
+    ShowSlotNumber();
+    ShowRecord();
+}
+
+void TForm1::syuryo_BtnClick()
+{
+    StoreShownSlot();
+    if (WatchListUnread
+        && platform::messageDlg(ReplaceUnreadText, platform::MsgDlgType::Warning, platform::MsgDlgButtons::OkCancel)
+               != platform::ModalResult::Ok)
+        return;
+    platform::saveStringList(WatchFileName, WatchList);
+    WatchListUnread = false;
+    hide();
+}
+
+void TForm1::clear_BtnClick()
+{
+    if (platform::messageDlg(ClearQuestion, platform::MsgDlgType::Warning, platform::MsgDlgButtons::OkCancel)
+        != platform::ModalResult::Ok)
+        return;
+    ClearControls();
+    WatchList[CurIndex] = shared::DefaultEntry;
+}
+
+void TForm1::kingaku_RBtnMouseUp() { UpdatePriceModeEnabled(); }
+void TForm1::wariai_RBtnMouseUp() { UpdatePriceModeEnabled(); }
+void TForm1::kingaku_RBtnKeyUp() { UpdatePriceModeEnabled(); }
+void TForm1::wariai_RBtnKeyUp() { UpdatePriceModeEnabled(); }
+
+std::string TForm1::FindNewestPriceFile(const std::string& prefix, const std::string& extension)
+{
+    shared::DatePartsRecord today;
+    shared::TakeDateParts(today);
+    const std::string found =
+        mainmenu::FirstExistingFile(mainmenu::LookupFileNames(prefix, extension, {today.Year, today.Month, today.Day}));
+    if (found.empty()) {
+        platform::messageBeep(0);
+        platform::messageDlg(NoPriceFileText, platform::MsgDlgType::Error, platform::MsgDlgButtons::Ok);
+    }
+    return found;
+}
+
+std::string TForm1::LookupCompanyName(const std::string& fileName, const std::string& code,
+                                      const std::string& separator, const std::string& quote,
+                                      std::uint8_t codeColumn, std::uint8_t nameColumn)
+{
+    return mainmenu::ScanCompanyName(fileName, code, separator, quote, codeColumn, nameColumn);
+}
+
+void TForm1::kaisya_BtnClick()
+{
+    // The parameters of the source selected now, not of the one at start-up.
+    ksForm->SetLookupParams();
+    const std::string nameBefore = platform::text(kaisyamei_Edit);
+    const mainmenu::ReturnToFolder back(Form3->StartDir);
+    try {
+        const std::string dataDir = platform::text(ksForm->datadir_Edit);
+        platform::setCurrentDir(dataDir);  // when it fails, the search runs where we are
+        const bool nifty = ksForm->kabukatu_RBtn->isChecked();
+        const std::string code = platform::text(syoken_no_Edit) + (nifty ? "0" : "");
+        const mainmenu::LookupOrigin origin{nifty, dataDir};
+
+        if (!PriceFile1.empty() && !(PriceFile1Origin == origin))
+            PriceFile1.clear();
+        if (PriceFile1.empty()) {
+            PriceFile1 = FindNewestPriceFile(ksForm->FilePrefix, ksForm->FileExt);
+            PriceFile1Origin = origin;
+        }
+        if (PriceFile1.empty())
+            return;
+
+        std::string PriceFile2;
+        if (!ksForm->FilePrefix2.empty())
+            PriceFile2 = FindNewestPriceFile(ksForm->FilePrefix2, ksForm->FileExt);
+
+        platform::setText(kaisyamei_Edit, mainmenu::NowSearching);
+        platform::app::processMessages();
+        std::string name = LookupCompanyName(PriceFile1, code, ksForm->FieldSep, "\"", ksForm->CodeColumn,
+                                             ksForm->NameColumn);
+        if (name == mainmenu::FileEnd && !ksForm->FilePrefix2.empty() && !PriceFile2.empty()) {
+            platform::setText(kaisyamei_Edit, mainmenu::SearchingNextFile);
+            platform::app::processMessages();
+            name = LookupCompanyName(PriceFile2, code, ksForm->FieldSep, "\"", ksForm->CodeColumn,
+                                     ksForm->NameColumn);
+        }
+
+        if (name != mainmenu::FileEnd) {
+            platform::setText(kaisyamei_Edit, name);
+        } else {
+            platform::messageBeep(0);
+            platform::messageDlg(NoCompanyText, platform::MsgDlgType::Error, platform::MsgDlgButtons::Ok);
+            platform::setText(kaisyamei_Edit, std::string());
+        }
+    } catch (...) {
+        // An interim text must not stay in the edit to be stored with the slot.
+        platform::setText(kaisyamei_Edit, nameBefore);
+        throw;
+    }
+}

@@ -1,1 +1,133 @@
-// dialogs
+#include "platform/dialogs.h"
+
+#include "platform/sjis.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+
+MessageBoxHandler& boxHandler()
+{
+    static MessageBoxHandler h;
+    return h;
+}
+
+OpenDialogHandler& dialogHandler()
+{
+    static OpenDialogHandler h;
+    return h;
+}
+
+void centreOnScreen(QWidget* w)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    w->adjustSize();
+    const QRect area = screen->availableGeometry();
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+ModalResult realBox(const MessageBoxRequest& request)
+{
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    switch (request.type) {
+    case MsgDlgType::Error:
+        icon = QMessageBox::Critical;
+        break;
+    case MsgDlgType::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MsgDlgType::Information:
+        icon = QMessageBox::Information;
+        break;
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (request.buttons == MsgDlgButtons::OkCancel)
+        buttons |= QMessageBox::Cancel;
+    QString text = sjis::toQString(request.text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(icon, sjis::toQString(request.caption), text, buttons);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    if (request.buttons == MsgDlgButtons::OkCancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    centreOnScreen(&box);
+    return box.exec() == QMessageBox::Ok ? ModalResult::Ok : ModalResult::Cancel;
+}
+
+std::optional<std::string> realDialog(const OpenDialogRequest& request)
+{
+    QFileDialog dialog(nullptr, sjis::toQString(request.title));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Native dialogs may insist on an existing file.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setLabelText(QFileDialog::Accept, sjis::toQString("開く"));
+    if (!request.fileName.empty())
+        dialog.selectFile(sjis::toQString(request.fileName));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    try {
+        return sjis::fromQString(files.front());
+    } catch (const std::exception&) {
+        // A path without a Shift-JIS form cannot be used by the programs.
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ModalResult showMessageBox(const MessageBoxRequest& request)
+{
+    const MessageBoxHandler& h = boxHandler();
+    return h ? h(request) : realBox(request);
+}
+
+ModalResult messageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons)
+{
+    MessageBoxRequest request;
+    switch (type) {
+    case MsgDlgType::Error:
+        request.caption = "ｴﾗｰ";
+        break;
+    case MsgDlgType::Warning:
+        request.caption = "警告";
+        break;
+    case MsgDlgType::Information:
+        request.caption = "情報";
+        break;
+    }
+    request.text = text;
+    request.type = type;
+    request.buttons = buttons;
+    return showMessageBox(request);
+}
+
+void setMessageBoxHandler(MessageBoxHandler h)
+{
+    boxHandler() = std::move(h);
+}
+
+std::optional<std::string> openFileDialog(const OpenDialogRequest& request)
+{
+    const OpenDialogHandler& h = dialogHandler();
+    return h ? h(request) : realDialog(request);
+}
+
+void setOpenDialogHandler(OpenDialogHandler h)
+{
+    dialogHandler() = std::move(h);
+}
+
+} // namespace platform

@@ -1,1 +1,214 @@
-// sjis
+#include "platform/sjis.h"
+
+#include "platform/errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <iconv.h>
+
+namespace platform::sjis {
+
+namespace {
+
+// One conversion descriptor per direction and thread; iconv_t is not shared.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (cd_ != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts the whole input. On a byte sequence that cannot be converted,
+    // onBad(rest, restLength, out) appends what stands for it and returns how
+    // many bytes to skip; it returns 0 to stop the conversion (result false).
+    template <class OnBad>
+    bool convert(const std::string& input, std::string& out, OnBad onBad)
+    {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw EConvertError("文字コードの変換を準備できません");
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        out.clear();
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        char buffer[4096];
+        while (inLeft > 0) {
+            char* o = buffer;
+            std::size_t oLeft = sizeof buffer;
+            const std::size_t r = iconv(cd_, &in, &inLeft, &o, &oLeft);
+            out.append(buffer, static_cast<std::size_t>(o - buffer));
+            if (r != static_cast<std::size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or EINVAL (a sequence cut short at the end).
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            const std::size_t skip = onBad(in, inLeft, out);
+            if (skip == 0)
+                return false;
+            in += skip;
+            inLeft -= skip;
+        }
+        char* o = buffer;
+        std::size_t oLeft = sizeof buffer;
+        iconv(cd_, nullptr, nullptr, &o, &oLeft);
+        out.append(buffer, static_cast<std::size_t>(o - buffer));
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& toUnicode()
+{
+    thread_local Converter c("UTF-8", "CP932");
+    return c;
+}
+
+Converter& toSjis()
+{
+    thread_local Converter c("CP932", "UTF-8");
+    return c;
+}
+
+std::string hexByte(unsigned char c)
+{
+    char b[8];
+    std::snprintf(b, sizeof b, "\\x%02X", c);
+    return b;
+}
+
+// Length of a well-formed UTF-8 character at s, or 0.
+std::size_t utf8Length(const char* s, std::size_t left, char32_t& cp)
+{
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    std::size_t n;
+    char32_t min;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        n = 2;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        n = 3;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        n = 4;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < n)
+        return 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+// The UTF-8 text as a Shift-JIS text for a message: characters without a
+// Shift-JIS form show as \uXXXX, malformed bytes as \xNN.
+std::string describeUtf8(const std::string& utf8)
+{
+    std::string out;
+    toSjis().convert(utf8, out, [](const char* rest, std::size_t left, std::string& o) -> std::size_t {
+        char32_t cp = 0;
+        const std::size_t n = utf8Length(rest, left, cp);
+        if (n == 0) {
+            o += hexByte(static_cast<unsigned char>(rest[0]));
+            return 1;
+        }
+        char b[16];
+        std::snprintf(b, sizeof b, "\\u%04X", static_cast<unsigned>(cp));
+        o += b;
+        return n;
+    });
+    return out;
+}
+
+[[noreturn]] void throwNoSjisForm(const std::string& utf8)
+{
+    throw EConvertError("'" + describeUtf8(utf8) + "' はシフトJISに変換できません");
+}
+
+std::string qstringToUtf8(const QString& text)
+{
+    const QByteArray u = text.toUtf8();
+    return std::string(u.constData(), static_cast<std::size_t>(u.size()));
+}
+
+} // namespace
+
+bool isLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+QString toQString(const std::string& text)
+{
+    std::string utf8;
+    toUnicode().convert(text, utf8, [](const char*, std::size_t, std::string& o) -> std::size_t {
+        o += "\xEF\xBF\xBD";
+        return 1;
+    });
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string fromQString(const QString& text)
+{
+    return fromUtf8(qstringToUtf8(text));
+}
+
+bool representable(const QString& text)
+{
+    std::string out;
+    return toSjis().convert(qstringToUtf8(text), out,
+                            [](const char*, std::size_t, std::string&) -> std::size_t { return 0; });
+}
+
+std::string toUtf8(const std::string& text)
+{
+    std::string out;
+    if (!toUnicode().convert(text, out, [](const char*, std::size_t, std::string&) -> std::size_t { return 0; })) {
+        // Name the text as it is, with the bytes that are not Shift-JIS escaped.
+        std::string named;
+        std::string ignored;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const std::size_t n = (isLeadByte(c) && i + 1 < text.size()) ? 2 : 1;
+            if (toUnicode().convert(text.substr(i, n), ignored,
+                                    [](const char*, std::size_t, std::string&) -> std::size_t { return 0; })) {
+                named += text.substr(i, n);
+                i += n;
+            } else {
+                named += hexByte(c);
+                i += 1;
+            }
+        }
+        throw EConvertError("'" + named + "' はシフトJISの文字列として正しくありません");
+    }
+    return out;
+}
+
+std::string fromUtf8(const std::string& utf8)
+{
+    std::string out;
+    if (!toSjis().convert(utf8, out, [](const char*, std::size_t, std::string&) -> std::size_t { return 0; }))
+        throwNoSjisForm(utf8);
+    return out;
+}
+
+} // namespace platform::sjis

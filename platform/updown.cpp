@@ -1,1 +1,76 @@
-// updown
+#include "platform/updown.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+constexpr int kFirstDelayMs = 400;
+constexpr int kRepeatMs = 100;
+} // namespace
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent), repeat_(new QTimer(this))
+{
+    resize(16, 20);
+    setFocusPolicy(Qt::NoFocus);
+    connect(repeat_, &QTimer::timeout, this, [this] {
+        repeat_->setInterval(kRepeatMs);
+        emit clicked(held_);
+    });
+}
+
+UpDown::Button UpDown::buttonAt(const QPoint& pos) const
+{
+    return pos.y() < height() / 2 ? Button::Up : Button::Down;
+}
+
+void UpDown::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int half = height() / 2;
+    const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+    for (int i = 0; i < 2; ++i) {
+        const Button b = i == 0 ? Button::Up : Button::Down;
+        QStyleOptionButton frame;
+        frame.initFrom(this);
+        frame.rect = halves[i];
+        if (pressed_ && held_ == b)
+            frame.state |= QStyle::State_Sunken;
+        else
+            frame.state |= QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &frame, &painter, this);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = halves[i].adjusted(3, 2, -3, -2);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow,
+                               &painter, this);
+    }
+}
+
+void UpDown::mousePressEvent(QMouseEvent* event)
+{
+    emit mouseDown(event->button());
+    if (event->button() != Qt::LeftButton)
+        return;
+    held_ = buttonAt(event->position().toPoint());
+    pressed_ = true;
+    update();
+    emit clicked(held_);
+    // The receiver may have hidden or disabled the control.
+    if (pressed_ && isEnabled())
+        repeat_->start(kFirstDelayMs);
+}
+
+void UpDown::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    repeat_->stop();
+    pressed_ = false;
+    update();
+}
+
+} // namespace platform

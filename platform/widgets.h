@@ -30,7 +30,7 @@ std::string lines(const QPlainTextEdit* memo);  // for tests: lines joined by "\
 // "ＭＳ Ｐゴシック" at 12 pixels (the desktop substitutes IPAPGothic).
 void applyFormFont(QWidget* window);
 
-// The specification gives outer window sizes; the client area is that less
+// Window sizes are given as outer sizes; the client area is that less
 // the frame and the title bar of the original platform.
 void setFormBounds(QWidget* window, int left, int top, int outerWidth, int outerHeight);
 void setFormSize(QWidget* window, int outerWidth, int outerHeight);  // centred on screen

@@ -1,0 +1,20 @@
+#pragma once
+// Opening a result file in an editor. No widgets.
+#include "platform/shell.h"
+
+#include <string>
+
+namespace checkrun {
+
+// One argument as the Windows command-line rules read it back: in double
+// quotes, an embedded quote as \" and the backslashes before a quote doubled;
+// double-byte characters are kept whole.
+std::string QuoteArgument(const std::string& text);
+
+// The shell call that opens a result file: by association for "kanrenzuke",
+// else with the editor of the settings, started in its own folder and given
+// the file's full path in startDir.
+platform::ShellRequest EditorRequest(const std::string& fileName, const std::string& editorMode,
+                                     const std::string& editorPath, const std::string& startDir);
+
+} // namespace checkrun

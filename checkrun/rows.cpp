@@ -1,0 +1,47 @@
+#include "checkrun/rows.h"
+
+#include "platform/textfile.h"
+#include "shared/fields.h"
+
+namespace checkrun {
+
+namespace {
+constexpr std::size_t CodeLength = 4;
+}
+
+std::string SlotCode(const std::string& entry, const std::string& separator)
+{
+    return shared::GetField(entry, separator, 1).substr(0, CodeLength);
+}
+
+bool IsUnusedSlotCode(const std::string& code)
+{
+    return code == "0000";
+}
+
+bool RowMatches(const std::string& row, const std::string& code, const std::string& separator,
+                std::uint8_t codeColumn)
+{
+    return shared::GetField(row, separator, codeColumn).substr(0, CodeLength) == code;
+}
+
+std::optional<std::string> FirstMatchingRow(const std::string& fileName, const std::string& code,
+                                            const std::string& separator, std::uint8_t codeColumn)
+{
+    platform::TextReader reader(fileName);
+    while (!reader.eof()) {
+        std::string line = reader.readLine();
+        if (RowMatches(line, code, separator, codeColumn))
+            return line;
+    }
+    reader.close();
+    return std::nullopt;
+}
+
+const std::string& EntryAt(const std::vector<std::string>& list, int index)
+{
+    static const std::string none;
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : none;
+}
+
+} // namespace checkrun

@@ -1,0 +1,31 @@
+#pragma once
+// Finding a watched code's row in a price file. No widgets.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace checkrun {
+
+// A slot's code as the row collection compares it: the first four bytes of
+// field 1 of its watch entry (a shorter field whole).
+std::string SlotCode(const std::string& entry, const std::string& separator);
+
+// A slot is unused when its four-byte code is "0000".
+bool IsUnusedSlotCode(const std::string& code);
+
+// A row matches when its code column, cut to four bytes, equals the code byte
+// for byte: nothing trimmed, case counts.
+bool RowMatches(const std::string& row, const std::string& code, const std::string& separator,
+                std::uint8_t codeColumn);
+
+// The first matching line of the file, read from its first line with the
+// price files' line rules. One open and one close per call; the layer's
+// EInOutError (naming the file) when it cannot be opened or read.
+std::optional<std::string> FirstMatchingRow(const std::string& fileName, const std::string& code,
+                                            const std::string& separator, std::uint8_t codeColumn);
+
+// The entry of a slot list, or the empty text past its end.
+const std::string& EntryAt(const std::vector<std::string>& list, int index);
+
+} // namespace checkrun

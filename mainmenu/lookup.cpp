@@ -1,0 +1,91 @@
+#include "mainmenu/lookup.h"
+
+#include "platform/runtime.h"
+#include "platform/textfile.h"
+#include "shared/fields.h"
+#include "shared/pricefile.h"
+
+namespace mainmenu {
+
+namespace {
+
+int number(const std::string& twoDigits)
+{
+    int value = 0;
+    for (const char c : twoDigits)
+        if (c >= '0' && c <= '9')
+            value = value * 10 + (c - '0');
+    return value;
+}
+
+std::string twoDigits(int value)
+{
+    const std::string digits = std::to_string(value);
+    return digits.size() < 2 ? "0" + digits : digits;
+}
+
+} // namespace
+
+DayNumbers PreviousDayNumbers(const DayNumbers& date)
+{
+    int year = number(date.Year);
+    int month = number(date.Month);
+    int day = number(date.Day) - 1;
+    if (day < 1) {
+        day = 31;
+        if (--month < 1) {
+            month = 12;
+            if (--year < 0)
+                year = 99;
+        }
+    }
+    return {twoDigits(year), twoDigits(month), twoDigits(day)};
+}
+
+std::vector<std::string> LookupFileNames(const std::string& prefix, const std::string& ext, DayNumbers today)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < shared::PriceSearchDays; ++i) {
+        if (i > 0)
+            today = PreviousDayNumbers(today);
+        names.push_back(shared::PriceFileName(prefix, today.Year + today.Month + today.Day, ext));
+    }
+    return names;
+}
+
+std::string FirstExistingFile(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        if (platform::fileExists(name))
+            return name;
+    return std::string();
+}
+
+std::string NameBetweenQuotes(const std::string& column, const std::string& quote)
+{
+    const std::string rest = shared::SplitFirst(column, quote).second;
+    return shared::SplitFirst(rest, quote).first;
+}
+
+std::string ScanCompanyName(const std::string& fileName, const std::string& code, const std::string& separator,
+                            const std::string& quote, std::uint8_t codeColumn, std::uint8_t nameColumn)
+{
+    platform::TextReader reader(fileName);
+    while (!reader.eof()) {
+        const std::string line = reader.readLine();
+        if (shared::GetField(line, separator, codeColumn) == code)
+            return NameBetweenQuotes(shared::GetField(line, separator, nameColumn), quote);
+    }
+    return FileEnd;
+}
+
+ReturnToFolder::~ReturnToFolder()
+{
+    // Runs while an error may be on its way out: never throw from here.
+    try {
+        platform::setCurrentDir(folder_);
+    } catch (...) {
+    }
+}
+
+} // namespace mainmenu

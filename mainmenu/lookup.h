@@ -1,0 +1,63 @@
+#pragma once
+// The company-name lookup without widgets: the price-file names it tries,
+// the scan of one price file, and the return to the start folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mainmenu {
+
+// What a scan returns when no row has the code.
+inline const std::string FileEnd = "file end";
+// Interim texts of the name edit while a lookup reads.
+inline const std::string NowSearching = "now searching";
+inline const std::string SearchingNextFile = "searching nextfile";
+
+// A date as the lookup counts it: two-digit year, month and day.
+struct DayNumbers {
+    std::string Year;
+    std::string Month;
+    std::string Day;
+};
+
+// One day back by day numbers, without a calendar: day 1 goes to day 31 of
+// the month before, month 1 to month 12 of the year before, year 00 to 99.
+DayNumbers PreviousDayNumbers(const DayNumbers& date);
+
+// The PriceSearchDays names prefix + yymmdd + ext, today's first.
+std::vector<std::string> LookupFileNames(const std::string& prefix, const std::string& ext, DayNumbers today);
+
+// The first of the names that exists in the current folder, or empty.
+std::string FirstExistingFile(const std::vector<std::string>& names);
+
+// The text between the first and the second quote; empty without a quote,
+// all after it with only one.
+std::string NameBetweenQuotes(const std::string& column, const std::string& quote);
+
+// The name of the first row whose whole code column equals code, or FileEnd.
+// Read errors raise EInOutError.
+std::string ScanCompanyName(const std::string& fileName, const std::string& code, const std::string& separator,
+                            const std::string& quote, std::uint8_t codeColumn, std::uint8_t nameColumn);
+
+// The source and price folder a cached price file was found for: when either
+// differs at a later lookup, the cached name no longer applies.
+struct LookupOrigin {
+    bool nifty = false;
+    std::string dataDir;
+    bool operator==(const LookupOrigin&) const = default;
+};
+
+// Makes the folder current again when it goes out of scope, however the
+// scope is left.
+class ReturnToFolder {
+public:
+    explicit ReturnToFolder(std::string folder) : folder_(std::move(folder)) {}
+    ~ReturnToFolder();
+    ReturnToFolder(const ReturnToFolder&) = delete;
+    ReturnToFolder& operator=(const ReturnToFolder&) = delete;
+
+private:
+    std::string folder_;
+};
+
+} // namespace mainmenu

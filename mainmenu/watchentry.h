@@ -1,0 +1,28 @@
+#pragma once
+// A watch-list line as the editor shows it: fields 1 to 11 are edit texts,
+// fields 12 and 13 the two radio pairs.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace mainmenu {
+
+constexpr int WatchTextFields = 11;
+
+struct WatchEntryFields {
+    std::array<std::string, WatchTextFields> texts;  // fields 1 to 11 in order
+    bool wariai = false;   // field 12 is exactly "wariai"
+    bool highlow = false;  // field 13 is exactly "highlow"
+};
+
+// Missing fields read as empty, fields past the 13th are dropped, and any
+// mode value but the exact keys selects "kingaku" and "last".
+WatchEntryFields SplitWatchEntry(const std::string& line);
+
+// Always 13 fields joined with ","; nothing is quoted, trimmed or checked.
+std::string JoinWatchEntry(const WatchEntryFields& fields);
+
+// The slot number shown for an index: "1" to "30".
+std::string SlotNumberText(std::int16_t index);
+
+} // namespace mainmenu

@@ -1,0 +1,167 @@
+// The run sequence through FormCreate: each of the four ends, with the
+// window, the lines, the beep, the timer and the states it leaves.
+#include "run_fixture.h"
+
+#include "platform/dialogs.h"
+#include "platform/runtime.h"
+
+#include <QPushButton>
+
+#include <filesystem>
+#include <optional>
+
+using namespace spine_test;
+using testing_support::crlf;
+using testing_support::writeBytes;
+
+namespace {
+
+const std::string Stars(63, '*');
+const std::string StartLine = "01/03/01（木）09:00:00 起動";
+const std::string StopHint = "（ＰＧＭ終了を中止するには右下の中止ボタンを押してください。）";
+
+const std::string BoardPrices = crlf({
+    "01/03/01,1,T,0,0,0,1301,\"極洋\",250,260,245,255,5,1200",
+    "01/03/01,1,T,0,0,0,7203,\"トヨタ自動車\",3800,3900,3750,3850,-50,8200",
+});
+const std::string Watch = crlf({
+    "1301,極洋,300,200,,,,,,,,kingaku,last",
+    "0000,,,,,,,,,,,kingaku,last",
+    "7203,トヨタ自動車,3800,,,,,,,,,kingaku,last",
+});
+
+const std::vector<std::string> GoodRunLines = {
+    "株価調査を行います。",
+    "株価ファイルを調査しています。",
+    "処理対象ファイル kb010301.dat",
+    "\"極洋\"の株価を取得しました。",
+    "\"トヨタ自動車\"の株価を取得しました。",
+    "本日の持株内容記録ファイル作成が正常に行われました。",
+    "本日の持株チェック結果ファイル作成が正常に行われました。",
+};
+
+struct EndCase {
+    const char* name;
+    std::optional<EnvLines> env;  // none: no kankyof.dat
+    const char* envBytes;         // used when set, in place of env
+    bool priceFile;    // kb010301.dat in the price folder
+    bool dayRecord;    // td010301.txt from an earlier run
+    std::string watch;
+    bool visible;
+    int beeps;
+    int interval;
+    int countdown;
+    std::string exitState;
+    std::string buttonState;
+    std::string caption;
+    std::vector<std::string> lines;
+    std::vector<std::string> boxes;  // texts, each shown while the window is hidden
+    bool watchRead;
+};
+
+EnvLines with(void (*change)(EnvLines&))
+{
+    EnvLines e;
+    change(e);
+    return e;
+}
+
+const EndCase endCases[] = {
+    {"SettingsMissing", std::nullopt, nullptr, false, false, Watch, true, 1, 1000, 6, "abend and exit", "stop", "中止",
+     {"環境設定ファイルが存在しません。", "メインプログラムで環境設定を行ってから起動してください。",
+      "処理を中止し、ＰＧＭを終了します。", StopHint},
+     {}, false},
+    // The condition comes before the window, so even "msg" shows nothing.
+    {"QuietNoPriceFile", with([](EnvLines& e) { e.messageMode = "msg"; e.conditionMode = "jyoken"; }), nullptr,
+     false, false, Watch, false, 0, 1, 1, "abend and exit", "stop", "中止",
+     {"株価ファイルを発見出来ませんでした。", "処理を中止します。"}, {}, false},
+    {"QuietSameDate", with([](EnvLines& e) { e.conditionMode = "jyoken"; }), nullptr, true, true, Watch, false, 0, 1, 1,
+     "abend and exit", "stop", "中止", {"新しい株価ファイルを発見出来ませんでした。", "処理を中止します。"}, {}, false},
+    {"NoPriceFile", EnvLines{}, nullptr, false, false, Watch, true, 1, 1000, 6, "abend and exit", "stop", "中止",
+     {"株価調査を行います。", "株価ファイルを調査しています。", "株価ファイルを発見出来ませんでした。",
+      "処理を中止します。", StopHint},
+     {}, true},
+    {"DayFileNotWritten", EnvLines{}, nullptr, true, false, crlf({"0000,,,,,,,,,,,kingaku,last"}), true, 1, 1000, 6,
+     "abend and exit", "stop", "中止",
+     {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat",
+      "株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。", StopHint},
+     {}, true},
+    {"CheckFileNotWritten", EnvLines{}, nullptr, true, false, crlf(std::vector<std::string>(30, "9999,,,,,,,,,,,kingaku,last")),
+     true, 1, 1000, 6, "abend and exit", "stop", "中止",
+     {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat",
+      "本日の持株内容記録ファイル作成が正常に行われました。",
+      "株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。", StopHint},
+     {}, true},
+    {"EmptySettingsFile", std::nullopt, "", false, false, Watch, true, 1, 1000, 6, "abend and exit", "stop", "中止",
+     {StopHint}, {"'' は整数ではありません."}, false},
+    {"NormalWithMessages", with([](EnvLines& e) { e.messageMode = "msg"; }), nullptr, true, false, Watch, true, 0, 1, 1,
+     "normal end", "", "終了", GoodRunLines, {}, true},
+    {"NormalWithoutMessages", EnvLines{}, nullptr, true, false, Watch, false, 0, 1, 1, "normal end", "", "終了",
+     GoodRunLines, {}, true},
+    {"NormalCapitalisedMsg", with([](EnvLines& e) { e.messageMode = "Msg"; }), nullptr, true, false, Watch, false, 0, 1,
+     1, "normal end", "", "終了", GoodRunLines, {}, true},
+};
+
+// Failures name the case, not its bytes.
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class RunEnds : public RunTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RunEnds, LeaveTheStateOfTheirEnd)
+{
+    const EndCase& c = GetParam();
+    std::filesystem::create_directory("prices");
+    if (c.envBytes) {
+        writeBytes("kankyof.dat", c.envBytes);
+    } else if (c.env) {
+        EnvLines e = *c.env;
+        e.dataDir = dir.sjisPath() + "/prices";
+        writeBytes("kankyof.dat", envFile(e));
+    }
+    writeBytes("kansidtf.dat", c.watch);
+    if (c.priceFile)
+        writeBytes("prices/kb010301.dat", BoardPrices);
+    if (c.dayRecord)
+        writeBytes("td010301.txt", "old\r\n");
+
+    std::vector<std::string> boxes;
+    platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
+        EXPECT_FALSE(form->isVisible()) << "box shown after the window";
+        EXPECT_EQ(r.type, platform::MsgDlgType::Error);
+        boxes.push_back(r.text);
+        return platform::ModalResult::Ok;
+    });
+
+    form->FormCreate();
+
+    EXPECT_FALSE(platform::app::showMainForm());
+    EXPECT_EQ(form->isVisible(), c.visible);
+    EXPECT_EQ(beeps.count, c.beeps);
+    EXPECT_EQ(form->Timer1->interval(), c.interval);
+    EXPECT_EQ(Utrelscan::Countdown, c.countdown);
+    EXPECT_EQ(Utrelscan::ExitState, c.exitState);
+    EXPECT_EQ(Utrelscan::ButtonState, c.buttonState);
+    EXPECT_EQ(form->util_Btn->text(), platform::qstr(c.caption));
+    EXPECT_EQ(memoLines(), c.lines);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_FALSE(platform::app::terminated());
+
+    // The run log holds the start line, the asterisks and the same lines.
+    std::vector<std::string> log = {StartLine, Stars};
+    log.insert(log.end(), c.lines.begin(), c.lines.end());
+    ASSERT_TRUE(Utrelscan::RunLog);
+    EXPECT_EQ(*Utrelscan::RunLog, log);
+    EXPECT_EQ(Utrelscan::RunLogFileName, "kansikrk.txt");
+    EXPECT_EQ(dir.sjisPath(), platform::getCurrentDir());
+    EXPECT_EQ(static_cast<bool>(Utrelscan::WatchList), c.watchRead);
+    if (c.dayRecord) {
+        EXPECT_EQ(testing_support::readBytes("td010301.txt"), "old\r\n");
+        EXPECT_FALSE(testing_support::exists("ck010301.txt"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FourEnds, RunEnds, ::testing::ValuesIn(endCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

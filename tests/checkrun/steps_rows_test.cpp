@@ -1,0 +1,99 @@
+// Finding a watched code's row in a price file, and the price files' bad input.
+#include "checkrun/rows.h"
+
+#include "platform/errors.h"
+#include "shared/pricefile.h"
+
+#include "tests/support/support.h"
+
+#include <gtest/gtest.h>
+
+using checkrun::FirstMatchingRow;
+using testing_support::writeBytes;
+
+namespace {
+
+// Board source: code in column 7.
+constexpr std::uint8_t Code = 7;
+
+std::string row(const std::string& code, const std::string& tail = "x")
+{
+    return "1,2,3,4,5,6," + code + ",\"名\"," + tail;
+}
+
+} // namespace
+
+TEST(StepsSlotCode, IsTheFirstFourBytesOfFieldOne)
+{
+    struct Case {
+        const char* entry;
+        const char* code;
+        bool unused;
+    } cases[] = {
+        {"1301,極洋,100", "1301", false}, {"13010,a", "1301", false}, {"130", "130", false},
+        {",a,b", "", false},              {"0000,,,,,,,,last", "0000", true}, {"00001,x", "0000", true},
+        {"000", "000", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checkrun::SlotCode(c.entry, ","), c.code) << c.entry;
+        EXPECT_EQ(checkrun::IsUnusedSlotCode(checkrun::SlotCode(c.entry, ",")), c.unused) << c.entry;
+    }
+}
+
+TEST(StepsPriceRow, TakesTheFirstRowWhoseCutCodeColumnEqualsTheCode)
+{
+    testing_support::TempDir dir;
+    const std::string big(5 * 1024 * 1024, 'z');
+    const std::string nulCode("13\0" "1", 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string code;
+        std::optional<std::string> found;
+    } cases[] = {
+        {"last line with line end", "head\r\n" + row("1301") + "\r\n", "1301", row("1301")},
+        {"last line without line end", "head\r\n" + row("1301"), "1301", row("1301")},
+        {"first of two rows", row("1301", "first") + "\r\n" + row("1301", "second") + "\r\n", "1301",
+         row("1301", "first")},
+        {"longer code column", row("13010") + "\r\n", "1301", row("13010")},
+        {"leading space", row(" 1301") + "\r\n", "1301", std::nullopt},
+        {"case counts", row("abcd") + "\r\n", "ABCD", std::nullopt},
+        {"empty code finds an empty column", row("1301") + "\r\n" + row("") + "\r\n", "", row("")},
+        {"empty code finds a short line", row("1301") + "\r\nshort,line\r\n", "", "short,line"},
+        {"0x1A hides what follows", row("1111") + "\r\n\x1A" + row("1301") + "\r\n", "1301", std::nullopt},
+        {"0x1A first", "\x1A" + row("1301"), "1301", std::nullopt},
+        {"CR alone ends a line", "head\r" + row("1301") + "\rtail", "1301", row("1301")},
+        {"lone LF stays in the line", "x\n" + row("1301"), "1301", "x\n" + row("1301")},
+        {"no line ends at all", row("9999") + row("1301"), "1301", std::nullopt},
+        {"a line of several megabytes", big + "\r\n" + row("1301") + "\r\n", "1301", row("1301")},
+        {"NUL bytes", std::string("a\0b", 3) + "\r\n" + row(nulCode, "n") + "\r\n" + row("1301"), nulCode,
+         row(nulCode, "n")},
+        {"invalid Shift-JIS passes as bytes", row("1301", "\x81\xff\xa0\x85") + "\r\n", "1301",
+         row("1301", "\x81\xff\xa0\x85")},
+        {"fewer columns than the code column", "1,2,3\r\n" + row("1301"), "1301", row("1301")},
+        {"empty file", "", "1301", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        writeBytes("prices", c.bytes);
+        EXPECT_EQ(FirstMatchingRow("prices", c.code, ",", Code), c.found) << c.what;
+    }
+}
+
+TEST(StepsPriceRow, NiftyCodeColumnCarriesATrailingZero)
+{
+    testing_support::TempDir dir;
+    const shared::PriceFileParams p = shared::NiftySourceParams();
+    writeBytes("W000105", "\"極洋\",1,2,3,4,5,6,x,y,13010\r\n");
+    EXPECT_EQ(FirstMatchingRow("W000105", "1301", p.FieldSep, p.CodeColumn), "\"極洋\",1,2,3,4,5,6,x,y,13010");
+}
+
+TEST(StepsPriceRow, AMissingFileRaisesAnErrorNamingIt)
+{
+    testing_support::TempDir dir;
+    try {
+        FirstMatchingRow("kb000105.dat", "1301", ",", Code);
+        FAIL() << "no error";
+    } catch (const platform::EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("kb000105.dat"), std::string::npos) << e.what();
+    }
+}

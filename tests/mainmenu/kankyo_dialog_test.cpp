@@ -1,0 +1,419 @@
+// The environment settings dialog on the offscreen platform: loading,
+// writing at every close, stepping the message time, the enabling rules and
+// the two browse buttons.
+#include "mainmenu/Ukankyo.h"
+#include "mainmenu/Utest3.h"
+#include "platform/runtime.h"
+#include "platform/widgets.h"
+#include "tests/support/support.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+using testing_support::crlf;
+using testing_support::readBytes;
+using testing_support::writeBytes;
+
+namespace {
+
+const std::vector<std::string> DefaultLines = {
+    "kabboard", "A:\\株価データ", "hyoji1", "hyoji1", "msg", "5", "sakujyo", "nojyoken", "kanrenzuke",
+    "A:\\Windows\\Notepad.exe"};
+
+class KankyoDialog : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        platform::app::reset();
+        delete ksForm;
+        delete Form3;
+        ksForm = nullptr;
+        Form3 = nullptr;
+    }
+
+    // The menu records the start folder; the dialog loads kankyof.dat.
+    void create()
+    {
+        Form3 = platform::app::createForm<TForm3>();
+        ksForm = platform::app::createForm<TksForm>();
+    }
+
+    std::string written() const { return readBytes(dir.path() / "kankyof.dat"); }
+
+    std::vector<QRadioButton*> checkedRadios() const
+    {
+        std::vector<QRadioButton*> checked;
+        for (QRadioButton* r : ksForm->findChildren<QRadioButton*>())
+            if (r->isChecked())
+                checked.push_back(r);
+        return checked;
+    }
+
+    static void click(QWidget* w, QPoint at = QPoint(8, 8), Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(w, button, Qt::NoModifier, at);
+    }
+
+    testing_support::TempDir dir;
+};
+
+std::vector<QRadioButton*> sorted(std::vector<QRadioButton*> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+TEST_F(KankyoDialog, WithoutFileShowsDefaultsAndEveryCloseWritesThem)
+{
+    create();
+    EXPECT_EQ(ksForm->PageControl1->currentIndex(), 0);
+    const struct {
+        QWidget* page;
+        const char* caption;
+    } tabs[] = {{ksForm->TabSheet1, "使用データ設定"}, {ksForm->TabSheet3, "作業後ファイル表示"},
+                {ksForm->TabSheet5, "表示エディタ"}, {ksForm->TabSheet2, "メッセージ表示"},
+                {ksForm->TabSheet4, "その他"}};
+    ASSERT_EQ(ksForm->PageControl1->count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ksForm->PageControl1->widget(i), tabs[i].page) << i;
+        EXPECT_EQ(ksForm->PageControl1->tabText(i), platform::qstr(tabs[i].caption)) << i;
+    }
+    EXPECT_EQ(sorted(checkedRadios()),
+              sorted({ksForm->kabboard_RBtn, ksForm->dt_hyoji1_RBtn, ksForm->ck_hyoji1_RBtn, ksForm->kanrenzuke_RBtn,
+                      ksForm->msg_RBtn, ksForm->sakujyo_RBtn, ksForm->nojyoken_RBtn}));
+    EXPECT_TRUE(ksForm->msgtime_Edit->isEnabled());
+    EXPECT_TRUE(ksForm->msgtime_UD->isEnabled());
+    EXPECT_TRUE(ksForm->msgtime_Edit->isReadOnly());
+    EXPECT_FALSE(ksForm->editer_name_Edit->isEnabled());
+    EXPECT_FALSE(ksForm->editer_sansyo_Btn->isEnabled());
+    EXPECT_EQ(ksForm->msgtime_UD->toolTip(), platform::qstr("右クリック１０秒、左クリックで１秒変更できます"));
+    EXPECT_EQ(ksForm->FieldSep, ",");
+    EXPECT_EQ(ksForm->FilePrefix, "kb");
+    EXPECT_EQ(ksForm->FileExt, ".dat");
+    EXPECT_EQ(ksForm->FilePrefix2, "");
+    EXPECT_EQ(ksForm->NameColumn, 8);
+    EXPECT_EQ(ksForm->CodeColumn, 7);
+    EXPECT_FALSE(testing_support::exists(dir.path() / "kankyof.dat"));  // nothing written at creation
+
+    // "閉じる" and the title bar write the same ten lines.
+    const std::function<void()> closeWays[] = {
+        [] { click(ksForm->tojiru_Btn); },
+        [] { ksForm->close(); },
+    };
+    for (const auto& closeWindow : closeWays) {
+        fs::remove(dir.path() / "kankyof.dat");
+        Form3->kankyo_BtnClick();
+        ASSERT_TRUE(ksForm->isVisible());
+        closeWindow();
+        EXPECT_FALSE(ksForm->isVisible());
+        EXPECT_EQ(written(), crlf(DefaultLines));
+    }
+}
+
+TEST_F(KankyoDialog, EmptyFileSelectsTheLastChoices)
+{
+    writeBytes(dir.path() / "kankyof.dat", "");
+    create();
+    EXPECT_EQ(platform::text(ksForm->datadir_Edit), "");
+    EXPECT_EQ(platform::text(ksForm->msgtime_Edit), "");
+    EXPECT_EQ(platform::text(ksForm->editer_name_Edit), "");
+    EXPECT_EQ(sorted(checkedRadios()),
+              sorted({ksForm->kabukatu_RBtn, ksForm->dt_nohyoji_RBtn, ksForm->ck_nohyoji_RBtn, ksForm->nomsg_RBtn,
+                      ksForm->nosakujyo_RBtn, ksForm->nojyoken_RBtn, ksForm->editer_settei_RBtn}));
+    EXPECT_FALSE(ksForm->msgtime_Edit->isEnabled());
+    EXPECT_FALSE(ksForm->msgtime_UD->isEnabled());
+    EXPECT_TRUE(ksForm->editer_name_Edit->isEnabled());
+    EXPECT_TRUE(ksForm->editer_sansyo_Btn->isEnabled());
+    EXPECT_EQ(ksForm->FilePrefix, "W");
+    EXPECT_EQ(ksForm->FileExt, "");
+    EXPECT_EQ(ksForm->FilePrefix2, "N");
+    EXPECT_EQ(ksForm->NameColumn, 1);
+    EXPECT_EQ(ksForm->CodeColumn, 10);
+    ksForm->close();
+    EXPECT_EQ(written(),
+              crlf({"kabukatu", "", "nohyoji", "nohyoji", "nomsg", "", "nosakujyo", "nojyoken", "editerset", ""}));
+}
+
+TEST_F(KankyoDialog, FileReadBackIsWrittenAsTheControlsShowIt)
+{
+    struct Case {
+        std::string file, written;
+    } cases[] = {
+        // The written keys come back unchanged; an eleventh line is ignored.
+        {crlf({"kabukatu", "/home/株価", "hyoji2", "nohyoji", "nomsg", "30", "nosakujyo", "jyoken", "editerset",
+               "/usr/bin/gedit", "extra"}),
+         crlf({"kabukatu", "/home/株価", "hyoji2", "nohyoji", "nomsg", "30", "nosakujyo", "jyoken", "editerset",
+               "/usr/bin/gedit"})},
+        // Keys in other letter cases take the last choice of their line.
+        {crlf({"Kabboard", "d", "HYOJI1", "Hyoji2", "MSG", "5", "Sakujyo", "JYOKEN", "Kanrenzuke", "e"}),
+         crlf({"kabukatu", "d", "nohyoji", "nohyoji", "nomsg", "5", "nosakujyo", "nojyoken", "editerset", "e"})},
+        // A short file: the missing lines read as empty.
+        {crlf({"kabboard", " x ", "hyoji1"}),
+         crlf({"kabboard", " x ", "hyoji1", "nohyoji", "nomsg", "", "nosakujyo", "nojyoken", "editerset", ""})},
+    };
+    for (const Case& c : cases) {
+        writeBytes(dir.path() / "kankyof.dat", c.file);
+        create();
+        ksForm->close();
+        EXPECT_EQ(written(), c.written) << c.file;
+        TearDown();
+    }
+}
+
+TEST_F(KankyoDialog, UpDownStepsTheMessageTime)
+{
+    create();
+    ksForm->show();
+    ksForm->PageControl1->setCurrentWidget(ksForm->TabSheet2);
+    platform::UpDown* ud = ksForm->msgtime_UD;
+    const QPoint up(ud->width() / 2, 2);
+    const QPoint down(ud->width() / 2, ud->height() - 3);
+    struct Case {
+        std::string before, up, down, right;
+    } cases[] = {
+        {"1", "2", "1", "11"},   {"5", "6", "4", "15"},   {"50", "51", "49", "60"},
+        {"51", "52", "50", "1"}, {"55", "56", "54", "5"}, {"60", "60", "59", "10"},
+        {"99", "60", "60", "49"}, {"0", "1", "1", "10"},  {"200", "60", "60", "150"},
+    };
+    auto after = [&](const std::string& before, QPoint at, Qt::MouseButton button) {
+        platform::setText(ksForm->msgtime_Edit, before);
+        click(ud, at, button);
+        return platform::text(ksForm->msgtime_Edit);
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(after(c.before, up, Qt::LeftButton), c.up) << c.before;
+        EXPECT_EQ(after(c.before, down, Qt::LeftButton), c.down) << c.before;
+        EXPECT_EQ(after(c.before, up, Qt::RightButton), c.right) << c.before;
+        EXPECT_EQ(after(c.before, down, Qt::RightButton), c.right) << c.before;
+        EXPECT_EQ(after(c.before, up, Qt::MiddleButton), c.before) << c.before;
+    }
+}
+
+TEST_F(KankyoDialog, StepOnATextThatIsNoNumberShowsTheErrorAndKeepsTheText)
+{
+    writeBytes(dir.path() / "kankyof.dat", crlf({"kabboard", "d", "hyoji1", "hyoji1", "msg", "", "sakujyo"}));
+    create();
+    ASSERT_TRUE(ksForm->msgtime_UD->isEnabled());
+    testing_support::MessageBoxScript boxes;
+    boxes.answer(platform::ModalResult::Ok);
+    boxes.answer(platform::ModalResult::Ok);
+    click(ksForm->msgtime_UD, QPoint(4, 2));
+    click(ksForm->msgtime_UD, QPoint(4, 2), Qt::RightButton);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    for (const auto& box : boxes.shown) {
+        EXPECT_EQ(box.text, "'' は整数ではありません.");
+        EXPECT_EQ(box.type, platform::MsgDlgType::Error);
+    }
+    EXPECT_EQ(platform::text(ksForm->msgtime_Edit), "");
+    ksForm->close();
+    EXPECT_EQ(written(), crlf({"kabboard", "d", "hyoji1", "hyoji1", "msg", "", "sakujyo", "nojyoken", "editerset",
+                               ""}));
+}
+
+TEST_F(KankyoDialog, EnablingFollowsTheRadiosByMouseAndByKeyboard)
+{
+    create();
+    ksForm->show();
+    ksForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ksForm));
+    TksForm* f = ksForm;
+    auto msgTimeEnabled = [f] { return f->msgtime_Edit->isEnabled() && f->msgtime_UD->isEnabled(); };
+    auto editorEnabled = [f] { return f->editer_name_Edit->isEnabled() && f->editer_sansyo_Btn->isEnabled(); };
+    auto msgTimeDisabled = [f] { return !f->msgtime_Edit->isEnabled() && !f->msgtime_UD->isEnabled(); };
+    auto editorDisabled = [f] { return !f->editer_name_Edit->isEnabled() && !f->editer_sansyo_Btn->isEnabled(); };
+    auto mouse = [](QRadioButton* r) { click(r, QPoint(6, r->height() / 2)); };
+    auto space = [](QRadioButton* r) { QTest::keyClick(r, Qt::Key_Space); };
+    auto arrow = [](Qt::Key key) {
+        return [key](QRadioButton* r) {
+            r->setFocus();
+            QTest::keyClick(r, key);
+        };
+    };
+    struct Step {
+        QWidget* page;
+        QRadioButton* radio;
+        std::function<void(QRadioButton*)> act;
+        QRadioButton* selected;
+        std::function<bool()> holds;
+    } steps[] = {
+        {f->TabSheet2, f->nomsg_RBtn, mouse, f->nomsg_RBtn, msgTimeDisabled},
+        {f->TabSheet2, f->msg_RBtn, mouse, f->msg_RBtn, msgTimeEnabled},
+        {f->TabSheet2, f->nomsg_RBtn, space, f->nomsg_RBtn, msgTimeDisabled},
+        {f->TabSheet2, f->nomsg_RBtn, arrow(Qt::Key_Up), f->msg_RBtn, msgTimeEnabled},
+        {f->TabSheet2, f->msg_RBtn, arrow(Qt::Key_Down), f->nomsg_RBtn, msgTimeDisabled},
+        {f->TabSheet5, f->editer_settei_RBtn, mouse, f->editer_settei_RBtn, editorEnabled},
+        {f->TabSheet5, f->kanrenzuke_RBtn, mouse, f->kanrenzuke_RBtn, editorDisabled},
+        {f->TabSheet5, f->editer_settei_RBtn, space, f->editer_settei_RBtn, editorEnabled},
+        {f->TabSheet5, f->editer_settei_RBtn, arrow(Qt::Key_Up), f->kanrenzuke_RBtn, editorDisabled},
+        {f->TabSheet5, f->kanrenzuke_RBtn, arrow(Qt::Key_Down), f->editer_settei_RBtn, editorEnabled},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        f->PageControl1->setCurrentWidget(s.page);
+        s.act(s.radio);
+        EXPECT_TRUE(s.selected->isChecked()) << "step " << i;
+        EXPECT_TRUE(s.holds()) << "step " << i;
+        ++i;
+    }
+    // Disabled controls keep their texts, and the close writes them.
+    ksForm->close();
+    EXPECT_EQ(written(), crlf({"kabboard", "A:\\株価データ", "hyoji1", "hyoji1", "nomsg", "5", "sakujyo", "nojyoken",
+                               "editerset", "A:\\Windows\\Notepad.exe"}));
+}
+
+TEST_F(KankyoDialog, ShownAgainKeepsValuesAndPage)
+{
+    create();
+    Form3->kankyo_BtnClick();
+    ksForm->PageControl1->setCurrentWidget(ksForm->TabSheet4);
+    ksForm->jyoken_RBtn->setChecked(true);
+    platform::setText(ksForm->datadir_Edit, "/data/株価");
+    ksForm->close();
+    Form3->kankyo_BtnClick();
+    EXPECT_TRUE(ksForm->isVisible());
+    EXPECT_EQ(ksForm->PageControl1->currentWidget(), ksForm->TabSheet4);
+    EXPECT_TRUE(ksForm->jyoken_RBtn->isChecked());
+    EXPECT_EQ(platform::text(ksForm->datadir_Edit), "/data/株価");
+
+    // Only creation makes page 1 active.
+    TksForm fresh;
+    fresh.PageControl1->setCurrentWidget(fresh.TabSheet4);
+    fresh.FormCreate();
+    EXPECT_EQ(fresh.PageControl1->currentIndex(), 0);
+}
+
+TEST_F(KankyoDialog, EndingTheProgramWithTheDialogOpenWritesNothing)
+{
+    const std::string before = crlf(DefaultLines);
+    writeBytes(dir.path() / "kankyof.dat", before);
+    create();
+    Form3->kankyo_BtnClick();
+    platform::setText(ksForm->datadir_Edit, "changed");
+    ksForm->nomsg_RBtn->setChecked(true);
+    Form3->syuryo_BtnClick();
+    EXPECT_TRUE(platform::app::terminated());
+    platform::app::run();  // ends at once and destroys the windows
+    Form3 = nullptr;
+    ksForm = nullptr;
+    EXPECT_EQ(written(), before);
+}
+
+// Makes every file write beyond the limit fail, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(KankyoDialog, FailedWriteKeepsTheEarlierFileAndTheWindowOpen)
+{
+    const std::string before = crlf(DefaultLines);
+    writeBytes(dir.path() / "kankyof.dat", before);
+    create();
+    Form3->kankyo_BtnClick();
+    platform::setText(ksForm->datadir_Edit, "/new/folder");
+    {
+        testing_support::MessageBoxScript boxes;
+        boxes.answer(platform::ModalResult::Ok);
+        FileSizeLimit full(0);
+        click(ksForm->tojiru_Btn);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].type, platform::MsgDlgType::Error);
+    }
+    EXPECT_TRUE(ksForm->isVisible());
+    EXPECT_EQ(platform::text(ksForm->datadir_Edit), "/new/folder");
+    EXPECT_EQ(written(), before);
+
+    // Closed again once the disk has room.
+    click(ksForm->tojiru_Btn);
+    EXPECT_FALSE(ksForm->isVisible());
+    std::vector<std::string> lines = DefaultLines;
+    lines[1] = "/new/folder";
+    EXPECT_EQ(written(), crlf(lines));
+}
+
+TEST_F(KankyoDialog, UnreadableFileStillLeavesAConsistentDialog)
+{
+    // Exists, opens, and fails on the first read.
+    fs::create_symlink("/proc/self/mem", dir.path() / "kankyof.dat");
+    testing_support::MessageBoxScript boxes;
+    boxes.answer(platform::ModalResult::Ok);
+    create();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].type, platform::MsgDlgType::Error);
+    EXPECT_EQ(ksForm->PageControl1->currentIndex(), 0);
+    EXPECT_TRUE(ksForm->kabboard_RBtn->isChecked());
+    EXPECT_TRUE(ksForm->msgtime_Edit->isEnabled());
+    EXPECT_FALSE(ksForm->editer_name_Edit->isEnabled());
+    EXPECT_FALSE(ksForm->editer_sansyo_Btn->isEnabled());
+    EXPECT_EQ(ksForm->FieldSep, ",");
+    EXPECT_EQ(ksForm->FilePrefix, "kb");
+    EXPECT_EQ(ksForm->CodeColumn, 7);
+    EXPECT_EQ(ksForm->NameColumn, 8);
+    fs::remove(dir.path() / "kankyof.dat");
+}
+
+TEST_F(KankyoDialog, BrowseSetsTheTextAndReturnsToTheStartFolder)
+{
+    create();
+    const std::string start = dir.sjisPath();
+    ASSERT_EQ(Form3->StartDir, start);
+    fs::create_directory(dir.path() / "elsewhere");
+    const std::string folderTitle = "参照するフォルダ内の任意のファイルを選択してください";
+    const std::string fileTitle = "参照するファイルを選択してください";
+    struct Case {
+        bool folderBrowse;
+        std::optional<std::string> answer;
+        std::string datadir, editor;
+    } cases[] = {
+        {true, start + "/株価データ/dummy.dat", start + "/株価データ", "A:\\Windows\\Notepad.exe"},
+        {true, std::string("/dummy.dat"), "/", "A:\\Windows\\Notepad.exe"},
+        {true, std::nullopt, "/", "A:\\Windows\\Notepad.exe"},
+        {false, std::string("/usr/bin/gedit"), "/", "/usr/bin/gedit"},
+        {false, std::nullopt, "/", "/usr/bin/gedit"},
+    };
+    for (const Case& c : cases) {
+        std::vector<platform::OpenDialogRequest> asked;
+        platform::setOpenDialogHandler([&](const platform::OpenDialogRequest& r) {
+            asked.push_back(r);
+            fs::current_path(dir.path() / "elsewhere");  // the investor wanders off
+            return c.answer;
+        });
+        if (c.folderBrowse)
+            ksForm->sansyo_Btn1Click();
+        else
+            ksForm->editer_sansyo_BtnClick();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, c.folderBrowse ? folderTitle : fileTitle);
+        EXPECT_EQ(asked[0].fileName, c.folderBrowse ? "dummy.dat" : "");
+        EXPECT_EQ(platform::text(ksForm->datadir_Edit), c.datadir);
+        EXPECT_EQ(platform::text(ksForm->editer_name_Edit), c.editor);
+        EXPECT_EQ(platform::getCurrentDir(), start);
+    }
+    EXPECT_TRUE(ksForm->kanrenzuke_RBtn->isChecked());  // the editor browse selects nothing
+    EXPECT_FALSE(testing_support::exists(dir.path() / "kankyof.dat"));
+}
+
+} // namespace

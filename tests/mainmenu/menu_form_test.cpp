@@ -1,0 +1,112 @@
+// The main menu on the offscreen platform: its buttons, the shell calls and
+// the end of the program.
+#include "mainmenu/Ukankyo.h"
+#include "mainmenu/Utest1.h"
+#include "mainmenu/Utest3.h"
+#include "platform/runtime.h"
+#include "platform/shell.h"
+#include "platform/widgets.h"
+#include "tests/support/support.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class MainMenu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The program's order: the menu records the start folder first.
+        Form3 = platform::app::createForm<TForm3>();
+        Form1 = platform::app::createForm<TForm1>();
+        ksForm = platform::app::createForm<TksForm>();
+    }
+    void TearDown() override
+    {
+        platform::app::reset();
+        delete ksForm;
+        delete Form1;
+        delete Form3;
+        ksForm = nullptr;
+        Form1 = nullptr;
+        Form3 = nullptr;
+    }
+    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(MainMenu, FiveButtonsInTabOrder)
+{
+    EXPECT_EQ(Form3->windowTitle(), platform::qstr("Vantrel"));
+    EXPECT_EQ(Form3->StartDir, dir.sjisPath());
+    const struct {
+        QPushButton* button;
+        const char* caption;
+    } buttons[] = {{Form3->settei_Btn, "監視内容の設定"}, {Form3->jikko_Btn, "手動実行"},
+                   {Form3->kankyo_Btn, "環境設定"}, {Form3->help_Btn, "ヘルプ"}, {Form3->syuryo_Btn, "終了"}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(buttons[i].button->text(), platform::qstr(buttons[i].caption)) << i;
+        EXPECT_EQ(buttons[i].button->geometry(), QRect(30, 12 + 24 * i, 249, 25)) << i;
+        if (i > 0) {
+            EXPECT_EQ(buttons[i - 1].button->nextInFocusChain(), buttons[i].button) << i;
+        }
+    }
+}
+
+TEST_F(MainMenu, StartsTheCheckRunAndOpensTheHelpByRelativeName)
+{
+    testing_support::ShellRecorder shell;
+    click(Form3->jikko_Btn);
+    click(Form3->jikko_Btn);  // each press starts one more run
+    click(Form3->help_Btn);
+    const struct {
+        const char* file;
+    } expected[] = {{"trelscan"}, {"trelscan"}, {"treldoc.hlp"}};
+    ASSERT_EQ(shell.calls.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(shell.calls[i].file, expected[i].file);
+        EXPECT_EQ(shell.calls[i].parameters, "");
+        EXPECT_EQ(shell.calls[i].folder, "");
+        EXPECT_EQ(shell.calls[i].showMode, platform::SW_SHOW);
+    }
+    EXPECT_EQ(platform::getCurrentDir(), Form3->StartDir);
+}
+
+TEST_F(MainMenu, ShowsTheOtherWindowsModelessBesideIt)
+{
+    Form3->show();
+    click(Form3->settei_Btn);
+    click(Form3->kankyo_Btn);
+    click(Form3->kankyo_Btn);  // already shown: only brought forward
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(ksForm->isVisible());
+    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_FALSE(Form1->isModal());
+    EXPECT_FALSE(ksForm->isModal());
+    EXPECT_FALSE(platform::app::terminated());
+}
+
+TEST_F(MainMenu, EndButtonAndTitleBarEndTheProgramWritingNothing)
+{
+    const std::function<void()> endWays[] = {
+        [] { click(Form3->syuryo_Btn); },
+        [] { Form3->close(); },
+    };
+    for (const auto& end : endWays) {
+        platform::app::reset();
+        Form3->show();
+        Form1->show();
+        ksForm->show();
+        end();
+        EXPECT_TRUE(platform::app::terminated());
+    }
+    EXPECT_FALSE(testing_support::exists(dir.path() / "kankyof.dat"));
+    EXPECT_FALSE(testing_support::exists(dir.path() / "kansidtf.dat"));
+}
+
+} // namespace

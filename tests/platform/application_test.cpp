@@ -1,0 +1,165 @@
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "tests/support/support.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+std::vector<std::string> events;
+
+class RecordingForm : public Form {
+public:
+    explicit RecordingForm(std::string name = "form", bool failCreate = false, bool failDestroy = false)
+        : name_(std::move(name)), failCreate_(failCreate), failDestroy_(failDestroy)
+    {
+    }
+    ~RecordingForm() override { events.push_back(name_ + " deleted"); }
+    void FormCreate() override
+    {
+        events.push_back(name_ + " created");
+        if (failCreate_)
+            throw EInOutError("ファイル kankyof.dat を開けません（許可がありません）", EACCES);
+        created = true;
+    }
+    void FormDestroy() override
+    {
+        events.push_back(name_ + " destroyed");
+        if (failDestroy_)
+            throw 42;
+    }
+    bool created = false;
+
+private:
+    std::string name_;
+    bool failCreate_;
+    bool failDestroy_;
+};
+
+class Application : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::reset();
+        app::setTitle("trelscan");
+        events.clear();
+    }
+    void TearDown() override { app::reset(); }
+};
+
+TEST_F(Application, CentralHandlerShowsTheMessageWithAFullStop)
+{
+    MessageBoxScript boxes;
+    boxes.answer(ModalResult::Ok);
+    boxes.answer(ModalResult::Ok);
+    EXPECT_FALSE(guarded([] { throw EConvertError("'abc' は整数ではありません"); }));
+    EXPECT_FALSE(guarded([] { throw 1; }));
+    EXPECT_TRUE(guarded([] {}));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].caption, "trelscan");
+    EXPECT_EQ(boxes.shown[0].text, "'abc' は整数ではありません.");
+    EXPECT_EQ(boxes.shown[0].type, MsgDlgType::Error);
+    EXPECT_EQ(boxes.shown[0].buttons, MsgDlgButtons::Ok);
+    EXPECT_EQ(boxes.shown[1].caption, "trelscan");
+    EXPECT_EQ(boxes.shown[1].type, MsgDlgType::Error);
+}
+
+TEST_F(Application, MessageDialogCaptions)
+{
+    MessageBoxScript boxes;
+    boxes.answer(ModalResult::Ok);
+    boxes.answer(ModalResult::Cancel);
+    boxes.answer(ModalResult::Ok);
+    EXPECT_EQ(messageDlg("a", MsgDlgType::Error, MsgDlgButtons::Ok), ModalResult::Ok);
+    EXPECT_EQ(messageDlg("b\r\nc", MsgDlgType::Warning, MsgDlgButtons::OkCancel), ModalResult::Cancel);
+    EXPECT_EQ(messageDlg("d", MsgDlgType::Information, MsgDlgButtons::Ok), ModalResult::Ok);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    const std::string captions[] = {"ｴﾗｰ", "警告", "情報"};
+    const MsgDlgType types[] = {MsgDlgType::Error, MsgDlgType::Warning, MsgDlgType::Information};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(boxes.shown[i].caption, captions[i]);
+        EXPECT_EQ(boxes.shown[i].type, types[i]);
+    }
+    EXPECT_EQ(boxes.shown[1].text, "b\r\nc");
+    EXPECT_EQ(boxes.shown[1].buttons, MsgDlgButtons::OkCancel);
+}
+
+TEST_F(Application, FailingCreationIsShownAndTheFormStillExists)
+{
+    MessageBoxScript boxes;
+    boxes.answer(ModalResult::Ok);
+    auto* main = app::createForm<RecordingForm>();
+    RecordingForm* second = new RecordingForm("second", true);
+    app::registerForm(second);
+    EXPECT_EQ(app::mainForm(), main);
+    EXPECT_TRUE(main->created);
+    EXPECT_FALSE(second->created);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "ファイル kankyof.dat を開けません（許可がありません）.");
+    EXPECT_EQ(boxes.shown[0].caption, "trelscan");
+    app::terminate();
+    EXPECT_EQ(app::run(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"form created", "second created", "second destroyed",
+                                                "second deleted", "form destroyed", "form deleted"}));
+}
+
+TEST_F(Application, RunShowsTheMainFormAndEndsOnTerminate)
+{
+    MessageBoxScript boxes;
+    boxes.answer(ModalResult::Ok);
+    auto* main = new RecordingForm("main", false, true);
+    app::registerForm(main);
+    app::registerForm(new RecordingForm("other"));
+    bool shownInLoop = false;
+    QTimer::singleShot(0, main, [&] {
+        shownInLoop = main->isVisible();
+        EXPECT_FALSE(app::terminated());
+        app::terminate();
+        EXPECT_TRUE(app::terminated());
+    });
+    EXPECT_EQ(app::run(), 0);
+    EXPECT_TRUE(shownInLoop);
+    EXPECT_EQ(app::mainForm(), nullptr);
+    // FormDestroy failing is shown; the form is deleted all the same.
+    EXPECT_EQ(events, (std::vector<std::string>{"main created", "other created", "other destroyed", "other deleted",
+                                                "main destroyed", "main deleted"}));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(Application, HiddenMainFormStaysHiddenAndAClosedWindowDoesNotEndTheLoop)
+{
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    app::initialize(argc, argv, "trelview");
+    EXPECT_EQ(app::title(), "trelview");
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+
+    auto* main = app::createForm<RecordingForm>();
+    app::setShowMainForm(false);
+    EXPECT_FALSE(app::showMainForm());
+    bool visible = true;
+    bool stillRunning = false;
+    QWidget* box = new QWidget;
+    QTimer::singleShot(0, [&] {
+        visible = main->isVisible();
+        box->show();
+        box->close();  // the last visible window closes: the loop goes on
+        QTimer::singleShot(0, [&] {
+            stillRunning = true;
+            app::terminate();
+        });
+    });
+    app::run();
+    delete box;
+    EXPECT_FALSE(visible);
+    EXPECT_TRUE(stillRunning);
+}
+
+} // namespace

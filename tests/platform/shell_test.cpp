@@ -1,0 +1,158 @@
+#include "platform/shell.h"
+#include "platform/sjis.h"
+#include "tests/support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace platform;
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ShellSplit, ParametersByTheWindowsRules)
+{
+    const struct {
+        std::string parameters;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"", {}},
+        {" \t ", {}},
+        {"a b\tc", {"a", "b", "c"}},
+        {"  a   b  ", {"a", "b"}},
+        {R"("a b" c)", {"a b", "c"}},
+        {R"(a"b c"d)", {"ab cd"}},
+        {R"("")", {""}},
+        {R"("" x)", {"", "x"}},
+        {R"("open)", {"open"}},
+        {R"("C:\Program Files\x" y)", {R"(C:\Program Files\x)", "y"}},
+        {R"(a\b a\\b)", {R"(a\b)", R"(a\\b)"}},
+        {R"(a\"b)", {R"(a"b)"}},             // 2n+1 backslashes: n and a quote
+        {R"(a\\\"b)", {R"(a\"b)"}},
+        {R"(\\"a b")", {R"(\a b)"}},         // 2n backslashes: n, and the quote groups
+        {R"("a\\" b)", {R"(a\)", "b"}},
+        {R"(dir\ x)", {R"(dir\)", "x"}},
+        {"\"表\" 能\\\"", {"表", "能\""}},  // trail bytes 0x5C are no backslashes
+        {";$(rm -rf x) `id` |&", {";$(rm", "-rf", "x)", "`id`", "|&"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitCommandLine(c.parameters), c.args) << c.parameters;
+}
+
+// Real starts: a script records its working folder and arguments.
+class ShellStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setShellHandler({});
+        oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        fs::create_directory(dir_.path() / "bin");
+        ::setenv("PATH", ((dir_.path() / "bin").string() + ":" + oldPath_).c_str(), 1);
+        // The desktop's opener, replaced by a recorder.
+        writeRecorder(dir_.path() / "bin" / "xdg-open", "opened");
+    }
+    void TearDown() override
+    {
+        ::setenv("PATH", oldPath_.c_str(), 1);
+        setShellHandler([](const ShellRequest&) {});
+    }
+
+    // A script that writes its folder and arguments to <record>.rec.
+    void writeRecorder(const fs::path& script, const std::string& record)
+    {
+        const std::string out = (dir_.path() / (record + ".rec")).string();
+        writeBytes(script, "#!/bin/sh\n{ pwd -P; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > '" + out +
+                               ".part' && mv '" + out + ".part' '" + out + "'\n");
+        ::chmod(script.c_str(), 0755);
+    }
+
+    // The record's lines, waiting a while for the detached process.
+    std::vector<std::string> waitForRecord(const std::string& record)
+    {
+        const fs::path file = dir_.path() / (record + ".rec");
+        for (int i = 0; i < 1000 && !fs::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::vector<std::string> lines;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        EXPECT_FALSE(lines.empty()) << "nothing started for " << record;
+        return lines;
+    }
+
+    static std::vector<std::string> expected(const fs::path& cwd, const std::vector<std::string>& sjisArgs)
+    {
+        std::vector<std::string> lines{fs::canonical(cwd).string()};
+        for (const std::string& a : sjisArgs)
+            lines.push_back("[" + sjis::toUtf8(a) + "]");
+        return lines;
+    }
+
+    TempDir dir_;
+    std::string oldPath_;
+};
+
+TEST_F(ShellStart, StartsExactlyTheNamedProgramWithItsArguments)
+{
+    const std::string name = R"(run me "now";$(touch pwned) `touch pwned`.sh)";
+    fs::create_directory(dir_.path() / "work dir");
+    writeRecorder(dir_.path() / "work dir" / name, "named");
+    const std::string longArg(100, 'L');
+    shellExecute(name, R"(plain "two words" a\"b c:\dir\ )" + longArg + R"( ;$(touch pwned2) 株価)",
+                 dir_.sjisPath() + "/work dir", SW_SHOW);
+    EXPECT_EQ(waitForRecord("named"),
+              expected(dir_.path() / "work dir",
+                       {"plain", "two words", "a\"b", "c:\\dir\\", longArg, ";$(touch", "pwned2)", "株価"}));
+    for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
+        EXPECT_NE(e.path().filename().string().substr(0, 5), "pwned") << e.path();
+}
+
+TEST_F(ShellStart, FindsTheFileInTheCurrentFolderTheFolderAndOnPath)
+{
+    // An empty folder: the current folder, which is also the working folder.
+    writeRecorder(dir_.path() / sjis::toUtf8("株価 start"), "current");
+    shellExecute("株価 start", "", "", SW_SHOW);
+    EXPECT_EQ(waitForRecord("current"), expected(dir_.path(), {}));
+
+    // A name with "/" is relative to the (relative) folder.
+    fs::create_directories(dir_.path() / "base" / "sub");
+    writeRecorder(dir_.path() / "base" / "sub" / "tool", "relative");
+    shellExecute("sub/tool", "x", "base", SW_SHOW);
+    EXPECT_EQ(waitForRecord("relative"), expected(dir_.path() / "base", {"x"}));
+
+    // Not in the folder: found on PATH, started in the folder.
+    writeRecorder(dir_.path() / "bin" / "vantrel-path-tool", "path");
+    shellExecute("vantrel-path-tool", "\"a b\"", "base", SW_SHOW);
+    EXPECT_EQ(waitForRecord("path"), expected(dir_.path() / "base", {"a b"}));
+}
+
+TEST_F(ShellStart, OpensOtherFilesByAssociationAndIgnoresMissingOnes)
+{
+    shellExecute("missing.txt", "", "", SW_SHOW);
+    shellExecute("nothing/here", "", "", SW_SHOW);
+    writeBytes(dir_.path() / "ck 000105;$(x).txt", "result\r\n");
+    shellExecute("ck 000105;$(x).txt", "ignored", "", SW_SHOW);
+    EXPECT_EQ(waitForRecord("opened"), expected(dir_.path(), {dir_.sjisPath() + "/ck 000105;$(x).txt"}));
+}
+
+TEST(ShellHandler, RecordsTheFourValues)
+{
+    ShellRecorder recorder;
+    shellExecute("trelscan", "", "", SW_SHOW);
+    shellExecute(std::string(100, 'f'), std::string(90, 'p'), "/d", 1);
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls[0].file, "trelscan");
+    EXPECT_EQ(recorder.calls[0].showMode, SW_SHOW);
+    EXPECT_EQ(recorder.calls[1].file, std::string(100, 'f'));
+    EXPECT_EQ(recorder.calls[1].parameters, std::string(90, 'p'));
+    EXPECT_EQ(recorder.calls[1].folder, "/d");
+    EXPECT_EQ(recorder.calls[1].showMode, 1);
+}
+
+} // namespace

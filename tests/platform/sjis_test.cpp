@@ -1,0 +1,104 @@
+#include "platform/errors.h"
+#include "platform/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+// UTF-8 bytes of a u8 literal, whatever the execution character set.
+std::string utf8(const char8_t* s)
+{
+    return std::string(reinterpret_cast<const char*>(s));
+}
+
+QString q(const char8_t* s)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(s));
+}
+
+std::string messageOf(auto&& fn)
+{
+    try {
+        fn();
+    } catch (const EConvertError& e) {
+        return e.message();
+    }
+    ADD_FAILURE() << "no EConvertError";
+    return std::string();
+}
+
+TEST(Sjis, RoundTripsThroughQStringAndUtf8)
+{
+    struct Case {
+        std::string sjis;
+        std::string unicode;  // UTF-8
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"abc,123", "abc,123"},
+        {"株価監視画面", utf8(u8"株価監視画面")},
+        {"ｴﾗｰ", utf8(u8"ｴﾗｰ")},
+        {"表示", utf8(u8"表示")},  // the second byte of 表 is 0x5C
+        {"C:\\~", "C:\\~"},
+        {"～①", utf8(u8"～①")},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unicode);
+        const QString qs = sjis::toQString(c.sjis);
+        EXPECT_EQ(qs, QString::fromUtf8(c.unicode.data(), qsizetype(c.unicode.size())));
+        EXPECT_EQ(sjis::fromQString(qs), c.sjis);
+        EXPECT_EQ(sjis::toUtf8(c.sjis), c.unicode);
+        EXPECT_EQ(sjis::fromUtf8(c.unicode), c.sjis);
+        EXPECT_TRUE(sjis::representable(qs));
+    }
+}
+
+TEST(Sjis, InvalidBytesShowAsReplacementCharacters)
+{
+    struct Case {
+        std::string sjis;
+        const char8_t* shown;
+    };
+    const Case cases[] = {
+        {"\x80", u8"\uFFFD"},
+        {"a\xA0z", u8"a\uFFFDz"},
+        {"\xFD\xFE\xFF", u8"\uFFFD\uFFFD\uFFFD"},
+        {"x\x81", u8"x\uFFFD"},           // lead byte cut off at the end
+        {"\x81 a", u8"\uFFFD a"},         // lead byte before a byte that is no trail byte
+        {"\xEF\x40株", u8"\uFFFD@株"},    // unassigned pair
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.shown));
+        EXPECT_EQ(sjis::toQString(c.sjis), q(c.shown));
+    }
+}
+
+TEST(Sjis, TextWithoutTargetFormIsRefusedNamingIt)
+{
+    EXPECT_FALSE(sjis::representable(q(u8"ab한")));
+    EXPECT_FALSE(sjis::representable(q(u8"😀")));
+    EXPECT_TRUE(sjis::representable(q(u8"株価 ABC")));
+
+    EXPECT_EQ(messageOf([] { sjis::fromQString(q(u8"株한b")); }), "'株\\uD55Cb' はシフトJISに変換できません");
+    EXPECT_EQ(messageOf([] { sjis::fromUtf8(utf8(u8"a😀")); }), "'a\\u1F600' はシフトJISに変換できません");
+    EXPECT_EQ(messageOf([] { sjis::fromUtf8("a\xFF" "b"); }), "'a\\xFFb' はシフトJISに変換できません");
+    EXPECT_EQ(messageOf([] { sjis::toUtf8("株\x80価\x81"); }), "'株\\x80価\\x81' はシフトJISの文字列として正しくありません");
+}
+
+TEST(Sjis, LeadBytes)
+{
+    const struct {
+        unsigned char c;
+        bool lead;
+    } cases[] = {{0x40, false}, {0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false},
+                 {0xDF, false}, {0xE0, true},  {0xFC, true}, {0xFD, false}, {0xFF, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sjis::isLeadByte(c.c), c.lead) << int(c.c);
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "platform/errors.h"
+#include "platform/textfile.h"
+#include "tests/support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> readAll(const std::string& name)
+{
+    TextReader reader(name);
+    std::vector<std::string> lines;
+    while (!reader.eof())
+        lines.push_back(reader.readLine());
+    return lines;
+}
+
+std::vector<std::string> entries(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Takes write permission from a folder for the life of the object. Root
+// ignores permissions, so a root test process acts as "nobody" meanwhile.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& dir) : dir_(dir)
+    {
+        fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        if (::geteuid() == 0)
+            dropped_ = ::seteuid(65534) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (dropped_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+        fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
+    }
+
+private:
+    fs::path dir_;
+    bool dropped_ = false;
+};
+
+template <class Fn>
+EInOutError ioErrorOf(Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const EInOutError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no EInOutError";
+    return EInOutError("", 0);
+}
+
+TEST(TextReader, LineRules)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"abc", {"abc"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\nb\r\n", {"a\nb"}},            // a lone LF stays in the line
+        {"a\r\n\nb\r\n", {"a", "\nb"}},    // only the LF right after the CR goes
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},  // 0x1A ends the text
+        {"\x1A" "a\r\n", {}},
+        {"a\r\n\x1A", {"a"}},
+        {std::string("a\0b\r\n\0\r\n", 8), {std::string("a\0b", 3), std::string(1, '\0')}},
+        {"\x80\xFF\x81\r\n", {"\x80\xFF\x81"}},  // not Shift-JIS: passed through
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        writeBytes(dir.path() / "in.txt", c.bytes);
+        EXPECT_EQ(readAll("in.txt"), c.lines);
+    }
+}
+
+TEST(TextReader, ReadingAfterTheEndGivesEmptyTexts)
+{
+    TempDir dir;
+    writeBytes(dir.path() / "in.txt", "only\r\n");
+    TextReader reader("in.txt");
+    EXPECT_EQ(reader.readLine(), "only");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(reader.eof());
+        EXPECT_EQ(reader.readLine(), "");
+    }
+    reader.close();
+    EXPECT_EQ(reader.readLine(), "");
+}
+
+TEST(TextReader, LongLinesAcrossBufferEnds)
+{
+    // Line ends fall on and around the reader's buffer boundaries.
+    TempDir dir;
+    std::vector<std::string> lines;
+    for (std::size_t length : {std::size_t(65535), std::size_t(65536), std::size_t(3) << 20, std::size_t(0)})
+        lines.push_back(std::string(length, 'x'));
+    lines.push_back("end");
+    writeBytes(dir.path() / "big.txt", crlf(lines));
+    EXPECT_EQ(readAll("big.txt"), lines);
+}
+
+TEST(TextWriter, EndsEveryLineWithCrLfAndEmptiesTheFile)
+{
+    TempDir dir;
+    writeBytes(dir.path() / "out.txt", "old contents that are longer\r\n");
+    TextWriter writer("out.txt");
+    writer.writeLine("株価");
+    writer.writeLine("");
+    writer.writeLine(std::string("a\0b", 3));
+    writer.close();
+    EXPECT_EQ(readBytes(dir.path() / "out.txt"), "株価\r\n\r\n" + std::string("a\0b\r\n", 5));
+}
+
+TEST(StringList, LoadRules)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc\r\n", {"a", "b", "c"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\n", {""}},
+        {"\x81\x40,\x1A\r\n", {"\x81\x40,\x1A"}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        writeBytes(dir.path() / "list.dat", c.bytes);
+        EXPECT_EQ(loadStringList("list.dat"), c.lines);
+    }
+}
+
+TEST(StringList, SaveReplacesTheFileWithCrLfLines)
+{
+    TempDir dir;
+    writeBytes(dir.path() / "list.dat", "old\r\n");
+    ::chmod((dir.path() / "list.dat").c_str(), 0640);
+    saveStringList("list.dat", {"1", "監視", ""});
+    EXPECT_EQ(readBytes(dir.path() / "list.dat"), "1\r\n監視\r\n\r\n");
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"list.dat"});
+    EXPECT_EQ(fs::status(dir.path() / "list.dat").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    fs::create_directory(dir.path() / "sub");
+    saveStringList(dir.sjisPath() + "/sub/new.dat", {});
+    EXPECT_EQ(readBytes(dir.path() / "sub" / "new.dat"), "");
+}
+
+TEST(TextFiles, EveryFailureNamesTheFileAndTheReason)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "folder.dat");
+    fs::create_directory(dir.path() / "ro");
+    writeBytes(dir.path() / "ro" / "secret.dat", "x\r\n");
+    ::chmod((dir.path() / "ro" / "secret.dat").c_str(), 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> fn;
+        std::string message;
+        int code;
+    };
+    const Case cases[] = {
+        {"reader, missing", [] { TextReader r("nofile.dat"); }, "ファイル nofile.dat を開けません（ファイルが見つかりません）", ENOENT},
+        {"list, missing", [] { loadStringList("no/kansidtf.dat"); }, "ファイル no/kansidtf.dat を開けません（ファイルが見つかりません）", ENOENT},
+        {"reader, folder", [] { TextReader r("folder.dat"); }, "ファイル folder.dat を開けません（フォルダです）", EISDIR},
+        {"list, folder", [] { loadStringList("folder.dat"); }, "ファイル folder.dat を開けません（フォルダです）", EISDIR},
+        {"writer, folder", [] { TextWriter w("folder.dat"); }, "ファイル folder.dat を作成できません（フォルダです）", EISDIR},
+        {"save, folder", [] { saveStringList("folder.dat", {"a"}); }, "ファイル folder.dat を作成できません（フォルダです）", EISDIR},
+        {"reader, no name form", [] { TextReader r("\x80.dat"); }, "ファイル \x80.dat を開けません（ファイルが見つかりません）", ENOENT},
+        {"writer, full disk", [] {
+             TextWriter w("/dev/full");
+             w.writeLine("a");
+             w.close();
+         }, "ファイル /dev/full に書き込めません（ディスクに空きがありません）", ENOSPC},
+        {"reader, read error", [] { TextReader("/proc/self/mem").readLine(); }, "ファイル /proc/self/mem を読み込めません（エラー番号 5）", EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EInOutError e = ioErrorOf(c.fn);
+        EXPECT_EQ(e.message(), c.message);
+        EXPECT_EQ(e.errorCode(), c.code);
+    }
+
+    ReadOnlyFolder readOnly(dir.path() / "ro");
+    const Case denied[] = {
+        {"writer, read-only folder", [] { TextWriter w("ro/kansidtf.dat"); }, "ファイル ro/kansidtf.dat を作成できません（許可がありません）", EACCES},
+        {"save, read-only folder", [] { saveStringList("ro/kansidtf.dat", {"a"}); }, "ファイル ro/kansidtf.dat を作成できません（許可がありません）", EACCES},
+        {"reader, no permission", [] { TextReader r("ro/secret.dat"); }, "ファイル ro/secret.dat を開けません（許可がありません）", EACCES},
+    };
+    for (const Case& c : denied) {
+        SCOPED_TRACE(c.what);
+        const EInOutError e = ioErrorOf(c.fn);
+        EXPECT_EQ(e.message(), c.message);
+        EXPECT_EQ(e.errorCode(), c.code);
+    }
+}
+
+TEST(StringList, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "ro");
+    const std::string old = crlf({"1", "2", "3"});
+    writeBytes(dir.path() / "ro" / "kankyof.dat", old);
+    writeBytes(dir.path() / "kankyof.dat", old);
+    {
+        ReadOnlyFolder readOnly(dir.path() / "ro");
+        EXPECT_THROW(saveStringList("ro/kankyof.dat", {"new"}), EInOutError);
+    }
+    EXPECT_EQ(readBytes(dir.path() / "ro" / "kankyof.dat"), old);
+    EXPECT_EQ(entries(dir.path() / "ro"), std::vector<std::string>{"kankyof.dat"});
+
+    // A write that fails half-way: the file size limit cuts the temporary file.
+    const std::vector<std::string> big(20000, std::string(100, 'x'));
+    rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 100000;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const EInOutError e = ioErrorOf([&] { saveStringList("kankyof.dat", big); });
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(e.message(), "ファイル kankyof.dat に書き込めません（エラー番号 27）");
+    EXPECT_EQ(readBytes(dir.path() / "kankyof.dat"), old);
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kankyof.dat", "ro"}));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "platform/errors.h"
+#include "platform/widgets.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QString q(const char8_t* s)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(s));
+}
+
+TEST(Widgets, TextsGoThroughShiftJis)
+{
+    QLineEdit edit;
+    setText(&edit, "株価 abc");
+    EXPECT_EQ(edit.text(), q(u8"株価 abc"));
+    EXPECT_EQ(text(&edit), "株価 abc");
+    edit.setText(q(u8"한"));
+    EXPECT_THROW(text(&edit), EConvertError);
+
+    QLabel label;
+    setCaption(&label, "<b>\x80");
+    EXPECT_EQ(label.text(), q(u8"<b>\uFFFD"));
+
+    QPlainTextEdit memo;
+    appendLine(&memo, "終了5秒前");
+    appendLine(&memo, "");
+    appendLine(&memo, "end");
+    EXPECT_EQ(lines(&memo), "終了5秒前\n\nend");
+
+    QWidget window;
+    applyFormFont(&window);
+    EXPECT_EQ(window.font().family(), q(u8"ＭＳ Ｐゴシック"));
+    EXPECT_EQ(window.font().pixelSize(), 12);
+}
+
+TEST(Widgets, OuterBoundsGiveTheClientArea)
+{
+    QWidget window;
+    setFormBounds(&window, 10, 20, 408, 327);
+    EXPECT_EQ(window.size(), QSize(400, 300));
+    EXPECT_EQ(window.pos(), QPoint(10, 20));
+
+    setFormSize(&window, 208, 127);
+    EXPECT_EQ(window.size(), QSize(200, 100));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window.pos(), QPoint(screen.x() + (screen.width() - 208) / 2, screen.y() + (screen.height() - 127) / 2));
+
+    QWidget control(&window);
+    place(&control, 8, 16, 75, 25);
+    EXPECT_EQ(control.geometry(), QRect(8, 16, 75, 25));
+}
+
+TEST(Widgets, RestrictedEditRefusesCharactersWithoutShiftJisAndTheGivenOnes)
+{
+    QLineEdit edit;
+    restrictToShiftJis(&edit, ",");
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("a,b"));
+    EXPECT_EQ(edit.text(), QStringLiteral("ab"));
+    // Input-method commits, as a Japanese input method sends them.
+    for (const char8_t* typed : {u8"株", u8"한"}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(q(typed));
+        QApplication::sendEvent(&edit, &commit);
+    }
+    EXPECT_EQ(edit.text(), q(u8"ab株"));
+
+    // Pasted texts are refused whole.
+    const struct {
+        const char8_t* pasted;
+        const char8_t* result;
+    } cases[] = {
+        {u8"ｶﾌﾞ 1", u8"ab株ｶﾌﾞ 1"}, {u8"x,y", u8"ab株"}, {u8"x한", u8"ab株"},
+        {u8"x\ny", u8"ab株"}, {u8"x\r", u8"ab株"},
+    };
+    for (const auto& c : cases) {
+        edit.setText(q(u8"ab株"));
+        edit.end(false);
+        edit.insert(q(c.pasted));
+        EXPECT_EQ(edit.text(), q(c.result)) << reinterpret_cast<const char*>(c.pasted);
+    }
+}
+
+} // namespace
