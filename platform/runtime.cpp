@@ -167,14 +167,17 @@ bool tryStrToFloat(const std::string& text, long double& value)
         ++i;
         ++digits;
     }
+    bool separator = false;
     if (i < n && text[i] == '.') {
+        separator = true;
         ++i;
         while (i < n && isDigit(text[i])) {
             ++i;
             ++digits;
         }
     }
-    if (digits == 0)
+    // A digit or the separator must follow the sign; "." alone reads as 0.
+    if (digits == 0 && !separator)
         return false;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
@@ -195,6 +198,10 @@ bool tryStrToFloat(const std::string& text, long double& value)
         return false;
     // The text is checked; the C library converts it with correct rounding.
     const std::string number = text.substr(from, to - from);
+    if (digits == 0) {
+        value = 0;
+        return true;
+    }
     errno = 0;
     char* end = nullptr;
     const long double v = strtold_l(number.c_str(), &end, cLocale());

@@ -71,10 +71,9 @@ std::string resolve(const std::string& file, const std::string& folder)
     std::size_t from = 0;
     for (;;) {
         const std::size_t colon = paths.find(':', from);
-        std::string dir = paths.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-        if (dir.empty())
-            dir = ".";
-        const std::string candidate = join(dir, file);
+        const std::string dir = paths.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+        // An empty PATH entry means the current folder.
+        const std::string candidate = join(dir.empty() ? std::string(".") : dir, file);
         if (isExecutableFile(candidate))
             return candidate;
         if (colon == std::string::npos)

@@ -40,13 +40,8 @@ const std::vector<std::string> GoodRunLines = {
     "本日の持株チェック結果ファイル作成が正常に行われました。",
 };
 
-struct EndCase {
-    const char* name;
-    std::optional<EnvLines> env;  // none: no kankyof.dat
-    const char* envBytes;         // used when set, in place of env
-    bool priceFile;    // kb010301.dat in the price folder
-    bool dayRecord;    // td010301.txt from an earlier run
-    std::string watch;
+// What an end leaves behind, as the table of the four ends gives it.
+struct EndState {
     bool visible;
     int beeps;
     int interval;
@@ -54,9 +49,24 @@ struct EndCase {
     std::string exitState;
     std::string buttonState;
     std::string caption;
-    std::vector<std::string> lines;
-    std::vector<std::string> boxes;  // texts, each shown while the window is hidden
-    bool watchRead;
+};
+
+const EndState FailureEnd = {true, 1, 1000, 6, "abend and exit", "stop", "中止"};
+const EndState QuietEnd = {false, 0, 1, 1, "abend and exit", "stop", "中止"};
+const EndState NormalEndShown = {true, 0, 1, 1, "normal end", "", "終了"};
+const EndState NormalEndHidden = {false, 0, 1, 1, "normal end", "", "終了"};
+
+struct EndCase {
+    const char* name;
+    std::optional<EnvLines> env = EnvLines{};  // none: no kankyof.dat
+    const char* envBytes = nullptr;            // when set, kankyof.dat holds these bytes instead
+    bool priceFile = true;                     // kb010301.dat in the price folder
+    bool dayRecord = false;                    // td010301.txt from an earlier run
+    std::string watch = Watch;
+    EndState end = FailureEnd;
+    std::vector<std::string> lines = {};
+    std::vector<std::string> boxes = {};  // texts, each shown while the window is still hidden
+    bool watchRead = true;
 };
 
 EnvLines with(void (*change)(EnvLines&))
@@ -67,39 +77,53 @@ EnvLines with(void (*change)(EnvLines&))
 }
 
 const EndCase endCases[] = {
-    {"SettingsMissing", std::nullopt, nullptr, false, false, Watch, true, 1, 1000, 6, "abend and exit", "stop", "中止",
-     {"環境設定ファイルが存在しません。", "メインプログラムで環境設定を行ってから起動してください。",
-      "処理を中止し、ＰＧＭを終了します。", StopHint},
-     {}, false},
+    {.name = "SettingsMissing",
+     .env = std::nullopt,
+     .lines = {"環境設定ファイルが存在しません。", "メインプログラムで環境設定を行ってから起動してください。",
+               "処理を中止し、ＰＧＭを終了します。", StopHint},
+     .watchRead = false},
     // The condition comes before the window, so even "msg" shows nothing.
-    {"QuietNoPriceFile", with([](EnvLines& e) { e.messageMode = "msg"; e.conditionMode = "jyoken"; }), nullptr,
-     false, false, Watch, false, 0, 1, 1, "abend and exit", "stop", "中止",
-     {"株価ファイルを発見出来ませんでした。", "処理を中止します。"}, {}, false},
-    {"QuietSameDate", with([](EnvLines& e) { e.conditionMode = "jyoken"; }), nullptr, true, true, Watch, false, 0, 1, 1,
-     "abend and exit", "stop", "中止", {"新しい株価ファイルを発見出来ませんでした。", "処理を中止します。"}, {}, false},
-    {"NoPriceFile", EnvLines{}, nullptr, false, false, Watch, true, 1, 1000, 6, "abend and exit", "stop", "中止",
-     {"株価調査を行います。", "株価ファイルを調査しています。", "株価ファイルを発見出来ませんでした。",
-      "処理を中止します。", StopHint},
-     {}, true},
-    {"DayFileNotWritten", EnvLines{}, nullptr, true, false, crlf({"0000,,,,,,,,,,,kingaku,last"}), true, 1, 1000, 6,
-     "abend and exit", "stop", "中止",
-     {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat",
-      "株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。", StopHint},
-     {}, true},
-    {"CheckFileNotWritten", EnvLines{}, nullptr, true, false, crlf(std::vector<std::string>(30, "9999,,,,,,,,,,,kingaku,last")),
-     true, 1, 1000, 6, "abend and exit", "stop", "中止",
-     {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat",
-      "本日の持株内容記録ファイル作成が正常に行われました。",
-      "株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。", StopHint},
-     {}, true},
-    {"EmptySettingsFile", std::nullopt, "", false, false, Watch, true, 1, 1000, 6, "abend and exit", "stop", "中止",
-     {StopHint}, {"'' は整数ではありません."}, false},
-    {"NormalWithMessages", with([](EnvLines& e) { e.messageMode = "msg"; }), nullptr, true, false, Watch, true, 0, 1, 1,
-     "normal end", "", "終了", GoodRunLines, {}, true},
-    {"NormalWithoutMessages", EnvLines{}, nullptr, true, false, Watch, false, 0, 1, 1, "normal end", "", "終了",
-     GoodRunLines, {}, true},
-    {"NormalCapitalisedMsg", with([](EnvLines& e) { e.messageMode = "Msg"; }), nullptr, true, false, Watch, false, 0, 1,
-     1, "normal end", "", "終了", GoodRunLines, {}, true},
+    {.name = "QuietNoPriceFile",
+     .env = with([](EnvLines& e) { e.messageMode = "msg"; e.conditionMode = "jyoken"; }),
+     .priceFile = false,
+     .end = QuietEnd,
+     .lines = {"株価ファイルを発見出来ませんでした。", "処理を中止します。"},
+     .watchRead = false},
+    {.name = "QuietSameDate",
+     .env = with([](EnvLines& e) { e.conditionMode = "jyoken"; }),
+     .dayRecord = true,
+     .end = QuietEnd,
+     .lines = {"新しい株価ファイルを発見出来ませんでした。", "処理を中止します。"},
+     .watchRead = false},
+    {.name = "NoPriceFile",
+     .priceFile = false,
+     .lines = {"株価調査を行います。", "株価ファイルを調査しています。", "株価ファイルを発見出来ませんでした。",
+               "処理を中止します。", StopHint}},
+    {.name = "DayFileNotWritten",
+     .watch = crlf({"0000,,,,,,,,,,,kingaku,last"}),
+     .lines = {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat",
+               "株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。", StopHint}},
+    {.name = "CheckFileNotWritten",
+     .watch = crlf(std::vector<std::string>(30, "9999,,,,,,,,,,,kingaku,last")),
+     .lines = {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat",
+               "本日の持株内容記録ファイル作成が正常に行われました。",
+               "株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。", StopHint}},
+    // An exception escaping a step: its box, then the failure end.
+    {.name = "EmptySettingsFile",
+     .env = std::nullopt,
+     .envBytes = "",
+     .lines = {StopHint},
+     .boxes = {"'' は整数ではありません."},
+     .watchRead = false},
+    {.name = "NormalWithMessages",
+     .env = with([](EnvLines& e) { e.messageMode = "msg"; }),
+     .end = NormalEndShown,
+     .lines = GoodRunLines},
+    {.name = "NormalWithoutMessages", .end = NormalEndHidden, .lines = GoodRunLines},
+    {.name = "NormalCapitalisedMsg",
+     .env = with([](EnvLines& e) { e.messageMode = "Msg"; }),
+     .end = NormalEndHidden,
+     .lines = GoodRunLines},
 };
 
 // Failures name the case, not its bytes.
@@ -135,13 +159,13 @@ TEST_P(RunEnds, LeaveTheStateOfTheirEnd)
     form->FormCreate();
 
     EXPECT_FALSE(platform::app::showMainForm());
-    EXPECT_EQ(form->isVisible(), c.visible);
-    EXPECT_EQ(beeps.count, c.beeps);
-    EXPECT_EQ(form->Timer1->interval(), c.interval);
-    EXPECT_EQ(Utrelscan::Countdown, c.countdown);
-    EXPECT_EQ(Utrelscan::ExitState, c.exitState);
-    EXPECT_EQ(Utrelscan::ButtonState, c.buttonState);
-    EXPECT_EQ(form->util_Btn->text(), platform::qstr(c.caption));
+    EXPECT_EQ(form->isVisible(), c.end.visible);
+    EXPECT_EQ(beeps.count, c.end.beeps);
+    EXPECT_EQ(form->Timer1->interval(), c.end.interval);
+    EXPECT_EQ(Utrelscan::Countdown, c.end.countdown);
+    EXPECT_EQ(Utrelscan::ExitState, c.end.exitState);
+    EXPECT_EQ(Utrelscan::ButtonState, c.end.buttonState);
+    EXPECT_EQ(form->util_Btn->text(), platform::qstr(c.end.caption));
     EXPECT_EQ(memoLines(), c.lines);
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_TRUE(shell.calls.empty());

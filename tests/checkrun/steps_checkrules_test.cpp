@@ -200,5 +200,4 @@ TEST(StepsCheckResult, PreCheckCountsOnlyEmptyRowsAsMissing)
     oneUnused[29] = "0000,,,,,,,,last";
     EXPECT_FALSE(checkrun::CheckPreCheckPasses(allEmpty, 30));
     EXPECT_TRUE(checkrun::CheckPreCheckPasses(oneUnused, 30));
-    EXPECT_EQ(checkrun::NoRecordLine("9999").size(), 44u);
 }

@@ -297,15 +297,21 @@ struct Outcome {
 Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::path& output)
 {
     std::vector<std::string> env;
+    // Sanitized builds: libfaketime is preloaded ahead of the sanitizer, and
+    // leaks inside system libraries are not the program's.
     std::string asan = "verify_asan_link_order=0";
+    std::string lsan = std::string("LSAN_OPTIONS=suppressions=") + LSAN_SUPPRESSIONS;
     for (char** e = environ; *e; ++e) {
         const std::string var = *e;
         if (var.rfind("ASAN_OPTIONS=", 0) == 0)
             asan = var.substr(13) + ":" + asan;
+        else if (var.rfind("LSAN_OPTIONS=", 0) == 0)
+            lsan = var;
         else if (var.rfind("FAKETIME", 0) != 0 && var.rfind("LD_PRELOAD=", 0) != 0 &&
                  var.rfind("QT_QPA_PLATFORM=", 0) != 0)
             env.push_back(var);
     }
+    env.push_back(lsan);
     env.push_back("QT_QPA_PLATFORM=offscreen");
     env.push_back(std::string("LD_PRELOAD=") + FakeTimeLibrary);
     env.push_back("FAKETIME=@" + now);
@@ -316,7 +322,6 @@ Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::pa
     for (std::string& s : env)
         envp.push_back(s.data());
     envp.push_back(nullptr);
-    { std::ofstream dump("/tmp/spinechk/envdump.txt"); for (auto& x : env) dump << x << "\n"; }
     std::string program = TRELSCAN_PATH;
     char* argv[] = {program.data(), nullptr};
 

@@ -95,7 +95,7 @@ TEST(NumberConversion, StrToFloatAccepts)
         {"0", 0.0L}, {"12", 12.0L}, {" +12", 12.0L}, {"-35 ", -35.0L}, {"1.5", 1.5L}, {".5", 0.5L}, {"5.", 5.0L},
         {"-.25", -0.25L}, {"1e3", 1000.0L}, {"1E+3", 1000.0L}, {"2.5e-2", 0.025L}, {"0.1", 0.1L},
         {"123456789012345678901234567890", 123456789012345678901234567890.0L}, {"1e4000", 1e4000L},
-        {"1e-4940", 1e-4940L},
+        {"1e-4940", 1e-4940L}, {".", 0.0L}, {"+.", 0.0L}, {"-.", 0.0L}, {" . ", 0.0L},
     };
     for (const auto& c : cases) {
         long double v = -1;
@@ -107,7 +107,7 @@ TEST(NumberConversion, StrToFloatAccepts)
 
 TEST(NumberConversion, StrToFloatRefuses)
 {
-    for (const char* text : {"", "  ", ".", "+", "-.", "e3", "1e", "1e+", "1,000", "1.2.3", "１２", "12a", "1 2",
+    for (const char* text : {"", "  ", "+", "-", "e3", ".e", "+e1", "1e", "1e+", "1,000", "1.2.3", "１２", "12a", "1 2",
                              "0x10", "inf", "nan", "1e99999", "-1e99999", "1e-99999", "+-1", "\t1"}) {
         long double v = 7;
         EXPECT_FALSE(tryStrToFloat(text, v)) << text;
