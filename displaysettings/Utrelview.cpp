@@ -16,6 +16,7 @@
 #include <QRadioButton>
 
 #include <iterator>
+#include <limits>
 #include <vector>
 
 std::string SettingsFileName;
@@ -70,6 +71,8 @@ QLineEdit* timeEdit(QGroupBox* group, const std::string& text, int left)
 {
     auto* edit = new QLineEdit(group);
     edit->setReadOnly(true);
+    // No length limit: a loaded line is shown and written back whole.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     platform::setText(edit, text);
     platform::place(edit, left, 25, 41, 20);
     return edit;

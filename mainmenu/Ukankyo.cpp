@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <limits>
 
 TksForm* ksForm = nullptr;
 
@@ -75,6 +76,8 @@ QLabel* label(QWidget* parent, const std::string& caption, int left, int top, in
 QLineEdit* edit(QWidget* parent, int left, int top, int width)
 {
     auto* e = new QLineEdit(parent);
+    // No length limit: a loaded line is shown and written back whole.
+    e->setMaxLength(std::numeric_limits<int>::max());
     platform::place(e, left, top, width, 20);
     return e;
 }
@@ -209,12 +212,12 @@ TksForm::TksForm(QWidget* parent)
     connect(msgtime_UD, &platform::UpDown::mouseDown, this, [this](Qt::MouseButton b) {
         platform::guarded([this, b] { msgtime_UDMouseDown(b); });
     });
-    messagesOn->mouseUp = [this] { msg_RBtnMouseUp(); };
-    messagesOff->mouseUp = [this] { nomsg_RBtnMouseUp(); };
-    messagesOn->keyUp = messagesOff->keyUp = [this] { UpdateMsgTimeEnabled(); };
-    byAssociation->mouseUp = [this] { kanrenzuke_RBtnMouseUp(); };
-    namedEditor->mouseUp = [this] { editer_settei_RBtnMouseUp(); };
-    byAssociation->keyUp = namedEditor->keyUp = [this] { UpdateEditorEnabled(); };
+    messagesOn->mouseUp = guardedSlot(&TksForm::msg_RBtnMouseUp);
+    messagesOff->mouseUp = guardedSlot(&TksForm::nomsg_RBtnMouseUp);
+    messagesOn->keyUp = messagesOff->keyUp = guardedSlot(&TksForm::UpdateMsgTimeEnabled);
+    byAssociation->mouseUp = guardedSlot(&TksForm::kanrenzuke_RBtnMouseUp);
+    namedEditor->mouseUp = guardedSlot(&TksForm::editer_settei_RBtnMouseUp);
+    byAssociation->keyUp = namedEditor->keyUp = guardedSlot(&TksForm::UpdateEditorEnabled);
 }
 
 void TksForm::FormCreate()

@@ -12,7 +12,9 @@
 #include "shared/dateparts.h"
 #include "shared/settings.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 
 #include <exception>
+#include <limits>
 
 TForm1* Form1 = nullptr;
 std::string PriceFile1;
@@ -45,6 +48,14 @@ const std::string ReplaceUnreadText =
     "保存すると、このファイルを今の監視内容で置き換えます。\r\n"
     "よろしいですか？";
 
+// Lets pending messages through once so an interim text is painted, but
+// keeps the investor's clicks and keys for later: a "次" or "閉じる" run
+// now would store the interim text with the slot.
+void paintPendingMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 QLabel* label(QWidget* parent, const std::string& caption, int left, int top, int width)
 {
     auto* l = new QLabel(parent);
@@ -56,6 +67,8 @@ QLabel* label(QWidget* parent, const std::string& caption, int left, int top, in
 QLineEdit* edit(QWidget* parent, int left, int top, int width)
 {
     auto* e = new QLineEdit(parent);
+    // No length limit: a long field is shown and stored whole.
+    e->setMaxLength(std::numeric_limits<int>::max());
     platform::place(e, left, top, width, 21);
     return e;
 }
@@ -371,12 +384,12 @@ void TForm1::kaisya_BtnClick()
             PriceFile2 = FindNewestPriceFile(ksForm->FilePrefix2, ksForm->FileExt);
 
         platform::setText(kaisyamei_Edit, mainmenu::NowSearching);
-        platform::app::processMessages();
+        paintPendingMessages();
         std::string name = LookupCompanyName(PriceFile1, code, ksForm->FieldSep, "\"", ksForm->CodeColumn,
                                              ksForm->NameColumn);
         if (name == mainmenu::FileEnd && !ksForm->FilePrefix2.empty() && !PriceFile2.empty()) {
             platform::setText(kaisyamei_Edit, mainmenu::SearchingNextFile);
-            platform::app::processMessages();
+            paintPendingMessages();
             name = LookupCompanyName(PriceFile2, code, ksForm->FieldSep, "\"", ksForm->CodeColumn,
                                      ksForm->NameColumn);
         }

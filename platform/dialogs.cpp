@@ -88,8 +88,18 @@ std::optional<std::string> realDialog(const OpenDialogRequest& request)
 
 } // namespace
 
+namespace {
+unsigned boxesShown = 0;
+} // namespace
+
+unsigned messageBoxCount()
+{
+    return boxesShown;
+}
+
 ModalResult showMessageBox(const MessageBoxRequest& request)
 {
+    ++boxesShown;
     const MessageBoxHandler& h = boxHandler();
     return h ? h(request) : realBox(request);
 }

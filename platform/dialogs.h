@@ -21,6 +21,10 @@ struct MessageBoxRequest {
 // Every modal box of the programs goes through here. Centred on the screen.
 ModalResult showMessageBox(const MessageBoxRequest& request);
 
+// How many boxes have been shown so far: a control that sees the count change
+// while it handles a press knows a box took the mouse from it.
+unsigned messageBoxCount();
+
 // The message dialog: caption "ｴﾗｰ" for errors, "警告" for warnings.
 ModalResult messageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons);
 

@@ -1,5 +1,7 @@
 #include "platform/updown.h"
 
+#include "platform/dialogs.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -18,7 +20,7 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent), repeat_(new QTimer(this))
     setFocusPolicy(Qt::NoFocus);
     connect(repeat_, &QTimer::timeout, this, [this] {
         repeat_->setInterval(kRepeatMs);
-        emit clicked(held_);
+        emitClick();
     });
 }
 
@@ -58,10 +60,23 @@ void UpDown::mousePressEvent(QMouseEvent* event)
     held_ = buttonAt(event->position().toPoint());
     pressed_ = true;
     update();
-    emit clicked(held_);
+    emitClick();
     // The receiver may have hidden or disabled the control.
     if (pressed_ && isEnabled())
         repeat_->start(kFirstDelayMs);
+}
+
+void UpDown::emitClick()
+{
+    // A box shown by the receiver takes the mouse, and its release with it:
+    // stop repeating, or every repeat would open one more box.
+    const unsigned boxes = messageBoxCount();
+    emit clicked(held_);
+    if (messageBoxCount() != boxes) {
+        repeat_->stop();
+        pressed_ = false;
+        update();
+    }
 }
 
 void UpDown::mouseReleaseEvent(QMouseEvent* event)

@@ -24,6 +24,7 @@ protected:
 
 private:
     Button buttonAt(const QPoint& pos) const;
+    void emitClick();
     QTimer* repeat_;
     Button held_ = Button::Up;
     bool pressed_ = false;

@@ -157,6 +157,8 @@ TEST_F(EditorForm, SteppingThroughEverySlotRewritesTheSameBytes)
                                    : std::to_string(2000 + i) + ",日本" + std::to_string(i) + "," + std::to_string(i) +
                                          ",1,2,3,4,5,-6,7,8," + (i % 2 ? "wariai" : "kingaku") + "," +
                                          (i % 3 ? "highlow" : "last"));
+    // A field longer than a line edit holds by default.
+    lines[5] = "2005," + std::string(40000, 'x') + ",,,,,,,,,,kingaku,last";
     const std::string bytes = crlf(lines);
     writeBytes(dir.path() / "kansidtf.dat", bytes);
     create();

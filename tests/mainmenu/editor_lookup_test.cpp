@@ -162,6 +162,7 @@ TEST_F(Lookup, NoPriceFileShowsOneDialogAndKeepsTheName)
     EXPECT_EQ(boxes.shown[0].text, NoFileText);
     EXPECT_EQ(boxes.shown[0].caption, "ｴﾗｰ");
     EXPECT_EQ(boxes.shown[0].type, MsgDlgType::Error);
+    EXPECT_EQ(boxes.shown[0].buttons, platform::MsgDlgButtons::Ok);
     EXPECT_EQ(beeps.count, 1);
     EXPECT_EQ(name(), "旧名");
     EXPECT_EQ(PriceFile1, "");
@@ -204,6 +205,7 @@ TEST_F(Lookup, NoRowEmptiesTheNameAfterTheDialog)
         ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
         EXPECT_EQ(boxes.shown[0].text, NoRowText) << c.what;
         EXPECT_EQ(boxes.shown[0].caption, "ｴﾗｰ") << c.what;
+        EXPECT_EQ(boxes.shown[0].buttons, platform::MsgDlgButtons::Ok) << c.what;
         EXPECT_EQ(beeps.count, 1) << c.what;
         EXPECT_EQ(texts, c.texts) << c.what;
     }

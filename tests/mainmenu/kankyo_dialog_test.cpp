@@ -79,6 +79,9 @@ TEST_F(KankyoDialog, WithoutFileShowsDefaultsAndEveryCloseWritesThem)
 {
     create();
     EXPECT_EQ(ksForm->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(ksForm->PageControl1->geometry(), QRect(8, 8, 425, 257));
+    EXPECT_EQ(ksForm->tojiru_Btn->geometry(), QRect(304, 272, 121, 25));
+    EXPECT_EQ(ksForm->tojiru_Btn->text(), platform::qstr("閉じる"));
     const struct {
         QWidget* page;
         const char* caption;
@@ -159,6 +162,11 @@ TEST_F(KankyoDialog, FileReadBackIsWrittenAsTheControlsShowIt)
         // Keys in other letter cases take the last choice of their line.
         {crlf({"Kabboard", "d", "HYOJI1", "Hyoji2", "MSG", "5", "Sakujyo", "JYOKEN", "Kanrenzuke", "e"}),
          crlf({"kabukatu", "d", "nohyoji", "nohyoji", "nomsg", "5", "nosakujyo", "nojyoken", "editerset", "e"})},
+        // Long texts are kept whole.
+        {crlf({"kabboard", std::string(40000, 'd'), "hyoji1", "hyoji1", "msg", std::string(40000, '7'), "sakujyo",
+               "nojyoken", "kanrenzuke", std::string(40000, 'e')}),
+         crlf({"kabboard", std::string(40000, 'd'), "hyoji1", "hyoji1", "msg", std::string(40000, '7'), "sakujyo",
+               "nojyoken", "kanrenzuke", std::string(40000, 'e')})},
         // A short file: the missing lines read as empty.
         {crlf({"kabboard", " x ", "hyoji1"}),
          crlf({"kabboard", " x ", "hyoji1", "nohyoji", "nomsg", "", "nosakujyo", "nojyoken", "editerset", ""})},
@@ -167,7 +175,7 @@ TEST_F(KankyoDialog, FileReadBackIsWrittenAsTheControlsShowIt)
         writeBytes(dir.path() / "kankyof.dat", c.file);
         create();
         ksForm->close();
-        EXPECT_EQ(written(), c.written) << c.file;
+        EXPECT_EQ(written(), c.written) << c.file.substr(0, 60);
         TearDown();
     }
 }

@@ -1,5 +1,8 @@
 #include "platform/updown.h"
 
+#include "platform/dialogs.h"
+#include "tests/support/support.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -64,6 +67,26 @@ TEST(UpDown, HeldArrowRepeatsUntilReleased)
     EXPECT_EQ(r.events.front(), "down left");
     for (std::size_t i = 1; i < r.events.size(); ++i)
         EXPECT_EQ(r.events[i], "down");
+}
+
+TEST(UpDown, ABoxShownByTheArrowStopsTheRepeat)
+{
+    // The box takes the release; without the stop every repeat opened one more box.
+    UpDown control;
+    control.resize(16, 20);
+    control.show();
+    testing_support::MessageBoxScript boxes;
+    boxes.answer(platform::ModalResult::Ok);
+    int clicks = 0;
+    QObject::connect(&control, &UpDown::clicked, [&clicks](UpDown::Button) {
+        ++clicks;
+        platform::messageDlg("'' は整数ではありません", platform::MsgDlgType::Error, platform::MsgDlgButtons::Ok);
+    });
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, QPoint(8, 3));
+    QTest::qWait(700);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, QPoint(8, 3));
 }
 
 } // namespace
