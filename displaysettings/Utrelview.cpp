@@ -175,9 +175,9 @@ void ThjsForm::LoadSettings()
     platform::setText(made_Edit, reader.readLine());
     ikkai_CBox->setChecked(displaysettings::onceFromLine(reader.readLine()));
     setDisplayMode(dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn,
-                   displaysettings::displayModeFromLine(reader.readLine()));
+                   shared::DisplayModeFromKey(reader.readLine()));
     setDisplayMode(ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn,
-                   displaysettings::displayModeFromLine(reader.readLine()));
+                   shared::DisplayModeFromKey(reader.readLine()));
     reader.close();
 }
 
@@ -188,8 +188,8 @@ void ThjsForm::SaveSettings()
         platform::text(kara_Edit),
         platform::text(made_Edit),
         displaysettings::onceLine(ikkai_CBox->isChecked()),
-        displaysettings::displayModeLine(displayMode(dt_hyoji1_RBtn, dt_hyoji2_RBtn)),
-        displaysettings::displayModeLine(displayMode(ck_hyoji1_RBtn, ck_hyoji2_RBtn)),
+        shared::DisplayModeKey(displayMode(dt_hyoji1_RBtn, dt_hyoji2_RBtn)),
+        shared::DisplayModeKey(displayMode(ck_hyoji1_RBtn, ck_hyoji2_RBtn)),
     };
     platform::saveStringList(SettingsFileName, lines);
 }

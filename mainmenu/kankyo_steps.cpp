@@ -18,28 +18,6 @@ std::int16_t sum16(const std::string& text, std::int16_t step)
     return to16(static_cast<long long>(platform::strToInt(text)) + step);
 }
 
-Display displayFromKey(const std::string& key)
-{
-    if (key == shared::keys::hyoji1)
-        return Display::Always;
-    if (key == shared::keys::hyoji2)
-        return Display::OnHit;
-    return Display::Never;
-}
-
-const std::string& keyOf(Display display)
-{
-    switch (display) {
-    case Display::Always:
-        return shared::keys::hyoji1;
-    case Display::OnHit:
-        return shared::keys::hyoji2;
-    case Display::Never:
-        break;
-    }
-    return shared::keys::nohyoji;
-}
-
 } // namespace
 
 std::string StepClamped(const std::string& text, std::int16_t step, std::int16_t minimum, std::int16_t maximum)
@@ -68,8 +46,8 @@ void ApplyEnvLine(EnvChoices& choices, int number, const std::string& line)
     switch (number) {
     case 1: choices.boardSource = line == k::kabboard; break;
     case 2: choices.dataDir = line; break;
-    case 3: choices.dayDisplay = displayFromKey(line); break;
-    case 4: choices.checkDisplay = displayFromKey(line); break;
+    case 3: choices.dayDisplay = shared::DisplayModeFromKey(line); break;
+    case 4: choices.checkDisplay = shared::DisplayModeFromKey(line); break;
     case 5: choices.showMessages = line == k::msg; break;
     case 6: choices.msgTime = line; break;
     case 7: choices.deleteOld = line == k::sakujyo; break;
@@ -86,8 +64,8 @@ std::vector<std::string> EnvLines(const EnvChoices& c)
     return {
         c.boardSource ? k::kabboard : k::kabukatu,
         c.dataDir,
-        keyOf(c.dayDisplay),
-        keyOf(c.checkDisplay),
+        shared::DisplayModeKey(c.dayDisplay),
+        shared::DisplayModeKey(c.checkDisplay),
         c.showMessages ? k::msg : k::nomsg,
         c.msgTime,
         c.deleteOld ? k::sakujyo : k::nosakujyo,

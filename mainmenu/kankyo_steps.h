@@ -1,6 +1,8 @@
 #pragma once
 // The settings dialog's computations: stepping the message time, and the ten
 // lines of kankyof.dat as the dialog's controls show and write them.
+#include "shared/settings.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ std::string StepClamped(const std::string& text, std::int16_t step, std::int16_t
 std::string StepWrapped(const std::string& text, std::int16_t step, std::int16_t minimum, std::int16_t maximum);
 
 // Which radio of a display-mode group is selected.
-enum class Display { Always, OnHit, Never };  // "hyoji1", "hyoji2", "nohyoji"
+using Display = shared::DisplayMode;
 
 // What the dialog's controls hold, one member per line of kankyof.dat. The
 // initial values are the dialog's defaults.

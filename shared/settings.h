@@ -36,6 +36,12 @@ inline const std::string last = "last";
 inline const std::string highlow = "highlow";
 } // namespace keys
 
+// A display mode of a result file, in kankyof.dat and in trelview.dat.
+enum class DisplayMode { Always, OnHit, Never };  // "hyoji1", "hyoji2", "nohyoji"
+// Exactly "hyoji1" or "hyoji2"; any other text, an empty one too, is Never.
+DisplayMode DisplayModeFromKey(const std::string& key);
+const std::string& DisplayModeKey(DisplayMode mode);
+
 // The watch list as both readers take it: the string-list load of the file,
 // cut to SlotCount lines and filled with fill; SlotCount fill lines when the
 // file does not exist (it is not created). Read errors propagate.

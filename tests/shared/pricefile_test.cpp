@@ -66,3 +66,20 @@ TEST(LoadWatchList, CutsToThirtyAndFills)
     EXPECT_EQ(list[2], "1302");
     EXPECT_EQ(list[3], "F");
 }
+
+TEST(DisplayModeKeys, OnlyTheExactKeysShow)
+{
+    const struct {
+        const char* key;
+        shared::DisplayMode mode;
+    } cases[] = {
+        {"hyoji1", shared::DisplayMode::Always}, {"hyoji2", shared::DisplayMode::OnHit},
+        {"nohyoji", shared::DisplayMode::Never}, {"HYOJI1", shared::DisplayMode::Never},
+        {"hyoji1 ", shared::DisplayMode::Never}, {"", shared::DisplayMode::Never},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shared::DisplayModeFromKey(c.key), c.mode) << c.key;
+    EXPECT_EQ(shared::DisplayModeKey(shared::DisplayMode::Always), "hyoji1");
+    EXPECT_EQ(shared::DisplayModeKey(shared::DisplayMode::OnHit), "hyoji2");
+    EXPECT_EQ(shared::DisplayModeKey(shared::DisplayMode::Never), "nohyoji");
+}
