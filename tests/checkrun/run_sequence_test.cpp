@@ -153,6 +153,8 @@ TEST_P(RunEnds, LeaveTheStateOfTheirEnd)
         EXPECT_FALSE(form->isVisible()) << "box shown after the window";
         EXPECT_EQ(r.type, platform::MsgDlgType::Error);
         boxes.push_back(r.text);
+        // A tick while the box is open finds nothing to do.
+        form->Timer1Timer();
         return platform::ModalResult::Ok;
     });
 

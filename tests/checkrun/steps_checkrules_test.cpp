@@ -137,6 +137,9 @@ TEST(StepsJudgeSlot, TheSixChecks)
         {"change equal to its bounds", changes("-30", "-30"), Row{"", "", "", "-30", ""}, "000000"},
         {"volume above", volumes("500", "100"), Row{"", "", "", "", "501"}, "000010"},
         {"volume below", volumes("500", "100"), Row{"", "", "", "", "99.5"}, "000001"},
+        // Only the price check asks for a value above 0.
+        {"volume of 0 is below", volumes("500", "100"), Row{"", "", "", "", "0"}, "000001"},
+        {"change of 0 is below", changes("10", "5"), Row{"", "", "", "0", ""}, "000100"},
         {"volume equal to the upper bound", volumes("500", "100"), Row{"", "", "", "", "500"}, "000000"},
         {"volume equal to the lower bound", volumes("500", "100"), Row{"", "", "", "", "100"}, "000000"},
         {"empty volume", volumes("500", "100"), Row{"", "", "", "", ""}, "000000"},

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -98,6 +101,39 @@ TEST_F(Steps, PriceSearchTriesTodayAndTheNineteenDaysBefore)
         const StringList expected = c.found.empty() ? StringList{} : StringList{"処理対象ファイル " + c.found};
         EXPECT_EQ(messages(), expected);
     }
+}
+
+TEST_F(Steps, NewestFileDateTriesTodayAndTheTwentyNineDaysBefore)
+{
+    struct Case {
+        const char* what;
+        std::string folder;  // "{P}": the price folder
+        std::string prefix;
+        std::string ext;
+        std::vector<std::string> files;  // relative to the run's folder
+        std::int32_t result;
+        std::string workDate;
+    } cases[] = {
+        {"today", "{P}", "kb", ".dat", {"prices/kb000105.dat", "prices/kb000104.dat"}, 105, "000105"},
+        {"29 days before", "{P}", "kb", ".dat", {"prices/kb991207.dat"}, 991207, "991207"},
+        // The walk stops on the 30th date without stepping past it.
+        {"30 days before", "{P}", "kb", ".dat", {"prices/kb991206.dat"}, 0, "991207"},
+        {"no extension, another prefix beside", "{P}", "W", "", {"prices/N000105", "prices/W000103"}, 103, "000103"},
+        {"a folder is looked in, not the current one", "{P}", "kb", ".dat", {"kb000105.dat"}, 0, "991207"},
+        {"no folder: the current one", "", "td", ".txt", {"prices/td000105.txt", "td000102.txt"}, 102, "000102"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all("prices");
+        fs::create_directory("prices");
+        for (const std::string& f : c.files)
+            writeBytes(f, "x\r\n");
+        const std::string folder = c.folder == "{P}" ? DataDir : c.folder;
+        EXPECT_EQ(form.FindNewestFileDate(folder, c.prefix, c.ext), c.result) << c.what;
+        EXPECT_EQ(WorkDate, c.workDate) << c.what;
+        for (const std::string& f : c.files)
+            fs::remove(f);
+    }
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(Steps, NiftyPairsTakeTheWRowFirstAndNameTheRunAfterTheFileUsed)
@@ -186,6 +222,18 @@ TEST_F(Steps, APriceFolderThatCannotBeEnteredLeavesTheSearchInTheStartFolder)
         EXPECT_EQ((*TodayRows)[0], boardRow("1301", "極洋", "1"));
         EXPECT_EQ(platform::getCurrentDir(), dir.sjisPath());
     }
+}
+
+TEST_F(Steps, ANotFoundLineShowsBeforeTheSearchGoesOn)
+{
+    // A call posted before the collection runs when pending messages are let
+    // through: right after the first not-found line.
+    std::optional<StringList> seen;
+    QMetaObject::invokeMethod(
+        &form, [&] { seen = messages(); }, Qt::QueuedConnection);
+    EXPECT_FALSE(form.CollectTodayRows());
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen, StringList{"株価ファイルを発見出来ませんでした。"});
 }
 
 TEST_F(Steps, APriceFileLostAfterTheSearchRaisesAnErrorNamingItFromTheStartFolder)
@@ -333,6 +381,31 @@ TEST_F(Steps, CheckResultWithoutHitsAndItsPreCheck)
     EXPECT_EQ(NoHit, 1);
     EXPECT_FALSE(testing_support::exists("ck000105.txt"));
     EXPECT_EQ(messages(), (StringList{"株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。"}));
+}
+
+TEST_F(Steps, ResultFilesThatCannotBeCreatedRaiseTheErrorNamingThem)
+{
+    WorkDate = "000105";
+    watch(1, "1301,極洋,1,,,,,,,,,kingaku,last");
+    rows({{1, boardRow("1301", "極洋", "310,315,305,312,+2,1234")}});
+    // Nothing can replace a folder of the name.
+    fs::create_directory("td000105.txt");
+    fs::create_directory("ck000105.txt");
+    auto raisesNaming = [](const std::string& name, auto step) {
+        try {
+            step();
+            ADD_FAILURE() << name << ": no error";
+        } catch (const platform::EInOutError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    };
+    raisesNaming("td000105.txt", [this] { form.WriteDayFile(); });
+    EXPECT_EQ(DayFileName, "td000105.txt");
+    NoHit = 0;
+    raisesNaming("ck000105.txt", [this] { form.WriteCheckFile(); });
+    EXPECT_EQ(CheckFileName, "ck000105.txt");
+    EXPECT_EQ(NoHit, 1) << "set only once the file is closed";
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(Steps, OpenInEditor)
