@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, into build-bench), runs the step benchmark,
-# then times the whole trelscan process against the Qt start-up floor and
+# then measures the whole trelscan process against the Qt start-up floor and
 # prints the ratios against the targets:
 #   steps   within 2x  the floor of reading the price file 30 times whole;
 #   process within 1.2x the Qt floor, in wall time and in peak memory.
-# Usage: bench/run.sh [process runs, default 20]
+# Every process figure is the median of its runs; the two programs run in
+# turns so that a change in the machine's load falls on both.
+# Usage: bench/run.sh [process runs, default 21]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build="$root/build-bench"
-runs=${1:-20}
+runs=${1:-21}
 
 # Peak memory comes from GNU time; the shell's own 'time' keyword has none.
 if [ ! -x /usr/bin/time ]; then
@@ -18,10 +20,8 @@ if [ ! -x /usr/bin/time ]; then
     apt-get update && apt-get install -y time
 fi
 
-# Warnings stay warnings here: GCC 12 at -O3 reports false -Wrestrict hits in
-# std::string code that the Debug builds (where they are errors) never see.
 cmake -S "$root" -B "$build" -G Ninja -DVANTREL_BENCH=ON -DVANTREL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
-    -DVANTREL_WERROR=OFF >/dev/null
+    -DVANTREL_WERROR=ON >/dev/null
 cmake --build "$build" --target steps_bench qtfloor trelscan
 
 export QT_QPA_PLATFORM=offscreen
@@ -40,7 +40,7 @@ awk -v s="$steps" -v f="$floor" 'BEGIN {
     printf "steps %.3f ms, 30 reads %.3f ms, ratio %.2f (target <= 2.00) %s\n", s, f, s / f, (s / f <= 2 ? "ok" : "MISSED") }'
 
 echo
-echo "== whole trelscan process against the Qt floor ($runs runs each) =="
+echo "== whole trelscan process against the Qt floor (median of $runs runs each) =="
 # A board-source price file of today with 4,000 rows, 30 watched codes,
 # messages off, nothing to open, no deletion, no new-file condition.
 mkdir -p "$work/prices"
@@ -52,26 +52,54 @@ printf '%s\r\n' kabboard "$work/prices" nohyoji nohyoji nomsg 5 nosakujyo nojyok
 awk 'BEGIN { for (s = 0; s < 30; s++) printf "%d,name,100,1,,,,50,-50,99999,5000,kingaku,last\r\n", 1060 + s * 130 }' \
     >"$work/kansidtf.dat"
 
-# Mean wall time in ms over the runs, and the largest peak resident set in kB.
-measure() {
-    local start end peak=0 kb
-    start=$(date +%s%N)
-    for _ in $(seq "$runs"); do "$@" >/dev/null 2>&1; done
-    end=$(date +%s%N)
-    for _ in 1 2 3; do
-        kb=$(/usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
-        [ "$kb" -gt "$peak" ] && peak=$kb
-    done
-    echo "$(( (end - start) / runs / 1000 )) $peak"
-}
-(cd "$work" && "$build/checkrun/trelscan")
-if [ ! -f "$work/td$today.txt" ] || [ ! -f "$work/ck$today.txt" ]; then
+# The system's font configuration with a font cache of our own. The shared
+# cache in /var/cache/fontconfig is rewritten by any program run under a faked
+# clock (the end-to-end tests), and the next program that touches fonts then
+# scans every font file again; that is the machine's weather, not trelscan.
+# The floor touches no fonts, so this only takes the noise out of trelscan.
+if [ -f /etc/fonts/fonts.conf ]; then
+    sed -e 's|<cachedir[^>]*>[^<]*</cachedir>||g' \
+        -e 's|<include ignore_missing="yes">conf.d</include>|<include ignore_missing="yes">/etc/fonts/conf.d</include>|' \
+        -e "s|</fontconfig>|<cachedir>$work/fontcache</cachedir></fontconfig>|" \
+        /etc/fonts/fonts.conf >"$work/fonts.conf"
+    export FONTCONFIG_FILE="$work/fonts.conf"
+fi
+
+cd "$work"
+"$build/checkrun/trelscan"  # also fills the font cache
+if [ ! -f "td$today.txt" ] || [ ! -f "ck$today.txt" ]; then
     echo "trelscan wrote no result files; its run log:" >&2
-    iconv -f CP932 -t UTF-8 "$work/kansikrk.txt" >&2 || true
+    iconv -f CP932 -t UTF-8 kansikrk.txt >&2 || true
     exit 1
 fi
-read -r tus tkb < <(cd "$work" && measure "$build/checkrun/trelscan")
-read -r qus qkb < <(cd "$work" && measure "$build/bench/qtfloor")
-awk -v t="$tus" -v q="$qus" -v tm="$tkb" -v qm="$qkb" 'BEGIN {
-    printf "trelscan %.1f ms, Qt floor %.1f ms, ratio %.2f (target <= 1.20) %s\n", t / 1000, q / 1000, t / q, (t / q <= 1.2 ? "ok" : "MISSED")
-    printf "trelscan %d kB, Qt floor %d kB, ratio %.2f (target <= 1.20) %s\n", tm, qm, tm / qm, (tm / qm <= 1.2 ? "ok" : "MISSED") }'
+"$build/bench/qtfloor"
+
+# Wall time in microseconds from the shell's own clock (no process of its
+# own around the run), peak resident set in kB from GNU time in separate runs.
+wall() {
+    local start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1
+    local end=$EPOCHREALTIME
+    echo $(( ${end/./} - ${start/./} ))
+}
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+mid() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'; }
+
+: >t.us; : >q.us; : >t.kb; : >q.kb
+for _ in $(seq "$runs"); do
+    wall "$build/checkrun/trelscan" >>t.us
+    wall "$build/bench/qtfloor" >>q.us
+    peak "$build/checkrun/trelscan" >>t.kb
+    peak "$build/bench/qtfloor" >>q.kb
+done
+read -r tus tusmin tusmax < <(mid <t.us)
+read -r qus qusmin qusmax < <(mid <q.us)
+read -r tkb tkbmin tkbmax < <(mid <t.kb)
+read -r qkb qkbmin qkbmax < <(mid <q.kb)
+awk -v t="$tus" -v q="$qus" -v tm="$tkb" -v qm="$qkb" \
+    -v t0="$tusmin" -v t1="$tusmax" -v q0="$qusmin" -v q1="$qusmax" \
+    -v tm0="$tkbmin" -v tm1="$tkbmax" -v qm0="$qkbmin" -v qm1="$qkbmax" 'BEGIN {
+    printf "time:   trelscan %.1f ms (%.1f-%.1f), Qt floor %.1f ms (%.1f-%.1f), ratio %.2f (target <= 1.20) %s\n",
+        t / 1000, t0 / 1000, t1 / 1000, q / 1000, q0 / 1000, q1 / 1000, t / q, (t / q <= 1.2 ? "ok" : "MISSED")
+    printf "memory: trelscan %d kB (%d-%d), Qt floor %d kB (%d-%d), ratio %.2f (target <= 1.20) %s\n",
+        tm, tm0, tm1, qm, qm0, qm1, tm / qm, (tm / qm <= 1.2 ? "ok" : "MISSED") }'

@@ -11,7 +11,6 @@
 #include "shared/settings.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -86,9 +85,10 @@ void BM_RunSteps(benchmark::State& state)
         const bool ok = form.CollectTodayRows() && form.WriteDayFile() && form.WriteCheckFile();
         if (!ok)
             state.SkipWithError("a step failed");
+        // The hidden memo keeps its lines aside without laying them out, as
+        // in a quiet run; only the log is emptied between runs.
         state.PauseTiming();
         RunLog->clear();
-        form.hyoji_Memo->clear();
         state.ResumeTiming();
     }
 }

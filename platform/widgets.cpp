@@ -4,6 +4,7 @@
 #include "platform/sjis.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QValidator>
+
+#include <utility>
 
 namespace platform {
 
@@ -45,6 +48,44 @@ public:
 private:
     QString refused_;
 };
+
+// Lines given to a memo that has not been shown. Laying them out would load
+// the fonts and glyphs of a window that a quiet run never shows, so they wait
+// here. Qt delivers a hidden widget's pending resize just before showing it;
+// the lines then go in by the same appends, still hidden, so the memo shows
+// exactly as if they had gone in at once. Reading the lines lets them in too.
+class PendingLines : public QObject {
+public:
+    explicit PendingLines(QPlainTextEdit* memo) : QObject(memo), memo_(memo) { memo->installEventFilter(this); }
+
+    QStringList lines;
+
+    void flush()
+    {
+        const QStringList waiting = std::exchange(lines, QStringList());
+        for (const QString& line : waiting)
+            memo_->appendPlainText(line);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            flush();
+        return false;
+    }
+
+private:
+    QPlainTextEdit* memo_;
+};
+
+PendingLines* pendingLinesOf(const QPlainTextEdit* memo)
+{
+    for (QObject* child : memo->children())
+        if (auto* pending = dynamic_cast<PendingLines*>(child))
+            return pending;
+    return nullptr;
+}
 
 } // namespace
 
@@ -96,11 +137,23 @@ std::string text(const QLineEdit* edit)
 
 void appendLine(QPlainTextEdit* memo, const std::string& line)
 {
-    memo->appendPlainText(qstr(line));
+    PendingLines* pending = pendingLinesOf(memo);
+    // Without a pending resize nothing would let the lines in before a show.
+    if (memo->isVisible() || !memo->testAttribute(Qt::WA_PendingResizeEvent)) {
+        if (pending)
+            pending->flush();
+        memo->appendPlainText(qstr(line));
+        return;
+    }
+    if (!pending)
+        pending = new PendingLines(memo);
+    pending->lines.append(qstr(line));
 }
 
 std::string lines(const QPlainTextEdit* memo)
 {
+    if (PendingLines* pending = pendingLinesOf(memo))
+        pending->flush();
     std::string out;
     const QTextDocument* doc = memo->document();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {

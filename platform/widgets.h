@@ -24,6 +24,8 @@ void setHint(QWidget* widget, const std::string& hint);
 
 void setText(QLineEdit* edit, const std::string& text);
 std::string text(const QLineEdit* edit);  // throws EConvertError if not Shift-JIS
+// Lines for a memo that has never been shown wait aside until it is about to
+// show or lines() reads it: a hidden run then lays out no text.
 void appendLine(QPlainTextEdit* memo, const std::string& line);
 std::string lines(const QPlainTextEdit* memo);  // for tests: lines joined by "\n"
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -44,6 +45,47 @@ TEST(Widgets, TextsGoThroughShiftJis)
     applyFormFont(&window);
     EXPECT_EQ(window.font().family(), q(u8"ＭＳ Ｐゴシック"));
     EXPECT_EQ(window.font().pixelSize(), 12);
+}
+
+// Lines given to a hidden memo must leave it, once shown, as the same
+// appends made directly would: text, cursor and scroll positions.
+TEST(Widgets, HiddenMemoShowsAsIfEveryLineWereAppended)
+{
+    struct Case {
+        int hiddenLines;
+        bool emptyFirst;
+        int shownLines;
+    };
+    for (const Case c : {Case{3, false, 0}, Case{3, true, 2}, Case{40, false, 0}, Case{40, false, 30}, Case{46, true, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.hiddenLines << " hidden, " << c.shownLines << " shown");
+        QWidget windows[2];
+        QPlainTextEdit* memos[2];
+        for (int w = 0; w < 2; ++w) {
+            setFormBounds(&windows[w], 0, 0, 361, 298);
+            memos[w] = new QPlainTextEdit(&windows[w]);
+            place(memos[w], 0, 0, 353, 241);
+            memos[w]->setReadOnly(true);
+            memos[w]->setLineWrapMode(QPlainTextEdit::NoWrap);
+        }
+        auto add = [&](const std::string& line) {
+            memos[0]->appendPlainText(qstr(line));
+            appendLine(memos[1], line);
+        };
+        for (int i = 0; i < c.hiddenLines; ++i)
+            add(i == 0 && c.emptyFirst ? std::string() : std::to_string(i) + std::string(i % 7 == 3 ? 80 : 2, 'x') + "の株価");
+        QApplication::processEvents();  // polishes the hidden windows
+        for (QWidget& w : windows)
+            w.show();
+        for (int i = 0; i < c.shownLines; ++i)
+            add("終了" + std::to_string(i) + "秒前");
+        QApplication::processEvents();
+
+        EXPECT_EQ(memos[1]->toPlainText(), memos[0]->toPlainText());
+        EXPECT_EQ(memos[1]->blockCount(), memos[0]->blockCount());
+        EXPECT_EQ(memos[1]->textCursor().position(), memos[0]->textCursor().position());
+        EXPECT_EQ(memos[1]->verticalScrollBar()->value(), memos[0]->verticalScrollBar()->value());
+        EXPECT_EQ(memos[1]->horizontalScrollBar()->value(), memos[0]->horizontalScrollBar()->value());
+    }
 }
 
 TEST(Widgets, OuterBoundsGiveTheClientArea)
