@@ -17,12 +17,6 @@ namespace {
 const std::string NoPriceFileLine = "株価ファイルを発見出来ませんでした。";
 const std::string StopLine = "処理を中止します。";
 
-// Makes the start folder current again however the collection ends.
-class BackToStartDir {
-public:
-    ~BackToStartDir() { platform::setCurrentDir(StartDir); }
-};
-
 } // namespace
 
 std::string TchkForm::FindNewestPriceFile(const std::string& prefix, const std::string& ext)
@@ -44,7 +38,7 @@ std::string TchkForm::FindNewestPriceFile(const std::string& prefix, const std::
 bool TchkForm::CollectTodayRows()
 {
     StartDir = platform::getCurrentDir();
-    BackToStartDir back;
+    const platform::ReturnToFolder back(StartDir);
     // When the price folder cannot be entered, the search looks where it is.
     platform::setCurrentDir(DataDir);
 

@@ -362,7 +362,7 @@ void TForm1::kaisya_BtnClick()
     // The parameters of the source selected now, not of the one at start-up.
     ksForm->SetLookupParams();
     const std::string nameBefore = platform::text(kaisyamei_Edit);
-    const mainmenu::ReturnToFolder back(Form3->StartDir);
+    const platform::ReturnToFolder back(Form3->StartDir);
     try {
         const std::string dataDir = platform::text(ksForm->datadir_Edit);
         platform::setCurrentDir(dataDir);  // when it fails, the search runs where we are

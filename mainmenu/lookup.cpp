@@ -79,13 +79,4 @@ std::string ScanCompanyName(const std::string& fileName, const std::string& code
     return FileEnd;
 }
 
-ReturnToFolder::~ReturnToFolder()
-{
-    // Runs while an error may be on its way out: never throw from here.
-    try {
-        platform::setCurrentDir(folder_);
-    } catch (...) {
-    }
-}
-
 } // namespace mainmenu

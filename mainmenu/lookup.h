@@ -47,17 +47,5 @@ struct LookupOrigin {
     bool operator==(const LookupOrigin&) const = default;
 };
 
-// Makes the folder current again when it goes out of scope, however the
-// scope is left.
-class ReturnToFolder {
-public:
-    explicit ReturnToFolder(std::string folder) : folder_(std::move(folder)) {}
-    ~ReturnToFolder();
-    ReturnToFolder(const ReturnToFolder&) = delete;
-    ReturnToFolder& operator=(const ReturnToFolder&) = delete;
-
-private:
-    std::string folder_;
-};
 
 } // namespace mainmenu

@@ -1,6 +1,7 @@
 #pragma once
 // Run-time routines: files, folders, path parts and conversions.
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -9,6 +10,19 @@ bool fileExists(const std::string& fileName);  // a regular file (not a folder)
 bool deleteFile(const std::string& fileName);
 std::string getCurrentDir();
 bool setCurrentDir(const std::string& dir);
+
+// Makes the folder current again when it goes out of scope, however the
+// scope is left (an error on its way out included).
+class ReturnToFolder {
+public:
+    explicit ReturnToFolder(std::string folder) : folder_(std::move(folder)) {}
+    ~ReturnToFolder() { setCurrentDir(folder_); }
+    ReturnToFolder(const ReturnToFolder&) = delete;
+    ReturnToFolder& operator=(const ReturnToFolder&) = delete;
+
+private:
+    std::string folder_;
+};
 
 // Path parts, split at the last "/" (never at the second byte of a double-byte
 // character). extractFileDir("/a/b.txt") is "/a", of "/b.txt" is "/", of

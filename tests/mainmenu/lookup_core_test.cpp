@@ -125,7 +125,7 @@ TEST(LookupScan, MissingFileRaisesAndTheFolderComesBack)
     std::filesystem::create_directory(dir.path() / "prices");
     const std::string start = platform::getCurrentDir();
     try {
-        const ReturnToFolder back(start);
+        const platform::ReturnToFolder back(start);
         ASSERT_TRUE(platform::setCurrentDir("prices"));
         ScanCompanyName("kb010301.dat", "1234", ",", "\"", 7, 8);
         FAIL() << "no error";
