@@ -37,7 +37,9 @@ std::string TchkForm::FindNewestPriceFile(const std::string& prefix, const std::
 
 bool TchkForm::CollectTodayRows()
 {
-    StartDir = platform::getCurrentDir();
+    // The run's files are written here after the search: a failed return
+    // raises the error rather than let them land in the price folder.
+    StartDir = platform::currentFolder();
     const platform::ReturnToFolder back(StartDir);
     // When the price folder cannot be entered, the search looks where it is.
     platform::setCurrentDir(DataDir);

@@ -10,19 +10,14 @@ std::string QuoteArgument(const std::string& text)
 {
     std::string out = "\"";
     std::size_t backslashes = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (const char c : text) {
         if (c == '\\') {
             ++backslashes;
             continue;
         }
         out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
         backslashes = 0;
-        // A double-byte character goes whole: its second byte may look like
-        // a backslash, and the reader does not take it for one.
-        if (platform::sjis::isLeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size())
-            out += text[i++];
-        out += text[i];
+        out += c;
     }
     // Backslashes before the closing quote must not escape it.
     out.append(2 * backslashes, '\\');
@@ -31,7 +26,7 @@ std::string QuoteArgument(const std::string& text)
 }
 
 platform::ShellRequest EditorRequest(const std::string& fileName, const std::string& editorMode,
-                                     const std::string& editorPath, const std::string& startDir)
+                                     const std::string& editorPath, const platform::OsFolder& startDir)
 {
     platform::ShellRequest r;
     r.showMode = platform::SW_SHOW;
@@ -41,7 +36,7 @@ platform::ShellRequest EditorRequest(const std::string& fileName, const std::str
     }
     r.file = platform::extractFileName(editorPath);
     r.folder = platform::extractFileDir(editorPath);
-    r.parameters = QuoteArgument(startDir + "/" + fileName);
+    r.parameters = QuoteArgument(startDir.bytes() + "/" + platform::sjis::toUtf8(fileName));
     return r;
 }
 

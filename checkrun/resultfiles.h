@@ -1,5 +1,6 @@
 #pragma once
 // Opening a result file in an editor. No widgets.
+#include "platform/runtime.h"
 #include "platform/shell.h"
 
 #include <string>
@@ -7,14 +8,16 @@
 namespace checkrun {
 
 // One argument as the Windows command-line rules read it back: in double
-// quotes, an embedded quote as \" and the backslashes before a quote doubled;
-// double-byte characters are kept whole.
+// quotes, an embedded quote as \" and the backslashes before a quote doubled.
+// The text is in the file system's form (UTF-8), whose multi-byte characters
+// never hold a byte of "\\" or "\"".
 std::string QuoteArgument(const std::string& text);
 
 // The shell call that opens a result file: by association for "kanrenzuke",
 // else with the editor of the settings, started in its own folder and given
-// the file's full path in startDir.
+// the file's full path in startDir, in the file system's form as a command
+// line takes it.
 platform::ShellRequest EditorRequest(const std::string& fileName, const std::string& editorMode,
-                                     const std::string& editorPath, const std::string& startDir);
+                                     const std::string& editorPath, const platform::OsFolder& startDir);
 
 } // namespace checkrun

@@ -29,7 +29,7 @@ std::int16_t SlotCount = 0;
 std::string EmptySlotLine;
 std::unique_ptr<StringList> WatchList;
 
-std::string StartDir;
+platform::OsFolder StartDir;
 std::string PriceFile1;
 std::string PriceFile2;
 std::unique_ptr<StringList> TodayRows;
@@ -105,7 +105,7 @@ void ResetState()
     EmptySlotLine.clear();
     WatchList.reset();
 
-    StartDir.clear();
+    StartDir = platform::OsFolder();
     PriceFile1.clear();
     PriceFile2.clear();
     TodayRows.reset();

@@ -1,5 +1,6 @@
 #pragma once
 // Run state of the check run, shared by its steps as variables of the unit.
+#include "platform/runtime.h"
 #include "shared/dateparts.h"
 #include "shared/pricefile.h"
 
@@ -45,7 +46,7 @@ extern std::string EmptySlotLine;
 extern std::unique_ptr<StringList> WatchList;
 
 // The price search and today's rows (TchkForm::CollectTodayRows).
-extern std::string StartDir;
+extern platform::OsFolder StartDir;
 extern std::string PriceFile1;
 extern std::string PriceFile2;
 extern std::unique_ptr<StringList> TodayRows;

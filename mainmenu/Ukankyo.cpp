@@ -152,6 +152,8 @@ TksForm::TksForm(QWidget* parent)
     kabukatu_RBtn = radio(GroupBox1, "株勝（Ｎｉｆｔｙ）", 16, 48, 353);
     GroupBox4 = groupBox(TabSheet1, "データファイルの存在するフォルダ", 16, 112, 385, 73);
     datadir_Edit = edit(GroupBox4, 16, 32, 273);
+    // Every close writes the paths: what was typed must have a Shift-JIS form.
+    platform::restrictToShiftJis(datadir_Edit, "");
     sansyo_Btn1 = button(GroupBox4, "参照", 296, 30, 75, 25);
 
     // Page 2: when the two result files are shown.
@@ -171,6 +173,7 @@ TksForm::TksForm(QWidget* parent)
     kanrenzuke_RBtn = byAssociation;
     editer_settei_RBtn = namedEditor;
     editer_name_Edit = edit(GroupBox8, 32, 84, 257);
+    platform::restrictToShiftJis(editer_name_Edit, "");
     editer_sansyo_Btn = button(GroupBox8, "参照", 296, 82, 75, 25);
 
     // Page 4: the messages of the check run.
@@ -282,13 +285,10 @@ void TksForm::tojiru_BtnClick()
 std::optional<std::string> TksForm::Browse()
 {
     std::optional<std::string> chosen;
-    try {
+    {
+        const platform::ReturnToFolder back(Form3->StartDir);
         chosen = platform::openFileDialog(sansyo_ODlg);
-    } catch (...) {
-        platform::setCurrentDir(Form3->StartDir);
-        throw;
     }
-    platform::setCurrentDir(Form3->StartDir);
     if (chosen)
         sansyo_ODlg.fileName = *chosen;
     return chosen;

@@ -395,7 +395,7 @@ void TForm1::kaisya_BtnClick()
         }
 
         if (name != mainmenu::FileEnd) {
-            platform::setText(kaisyamei_Edit, name);
+            platform::setText(kaisyamei_Edit, mainmenu::NameForEdit(name));
         } else {
             platform::messageBeep(0);
             platform::messageDlg(NoCompanyText, platform::MsgDlgType::Error, platform::MsgDlgButtons::Ok);

@@ -58,7 +58,7 @@ TForm3::TForm3(QWidget* parent)
 
 void TForm3::FormCreate()
 {
-    StartDir = platform::getCurrentDir();
+    StartDir = platform::currentFolder();
 }
 
 void TForm3::settei_BtnClick()

@@ -2,6 +2,7 @@
 // The main menu of vantrel: it records the start folder and shows the other
 // two windows, starts the check run and opens the help file.
 #include "platform/application.h"
+#include "platform/runtime.h"
 
 #include <string>
 
@@ -19,7 +20,7 @@ public:
     void help_BtnClick();
     void syuryo_BtnClick();
 
-    std::string StartDir;
+    platform::OsFolder StartDir;
 
     QPushButton* settei_Btn;
     QPushButton* jikko_Btn;

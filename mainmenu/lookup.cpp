@@ -79,4 +79,13 @@ std::string ScanCompanyName(const std::string& fileName, const std::string& code
     return FileEnd;
 }
 
+std::string NameForEdit(const std::string& name)
+{
+    std::string out;
+    for (const char c : name)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
 } // namespace mainmenu

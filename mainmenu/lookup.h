@@ -47,5 +47,8 @@ struct LookupOrigin {
     bool operator==(const LookupOrigin&) const = default;
 };
 
+// The name as the lookup puts it into the name edit: without CR and LF, which
+// a price-file line may hold but would split the slot's line when saved.
+std::string NameForEdit(const std::string& name);
 
 } // namespace mainmenu

@@ -78,12 +78,9 @@ std::optional<std::string> realDialog(const OpenDialogRequest& request)
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return std::nullopt;
-    try {
-        return sjis::fromQString(files.front());
-    } catch (const std::exception&) {
-        // A path without a Shift-JIS form cannot be used by the programs.
-        return std::nullopt;
-    }
+    // A path without a Shift-JIS form cannot be kept in the settings: the
+    // conversion error says so.
+    return sjis::fromQString(files.front());
 }
 
 } // namespace

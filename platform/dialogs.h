@@ -38,7 +38,8 @@ struct OpenDialogRequest {
 };
 
 // The file-open dialog: no filter, no initial folder, no existence checks.
-// Returns the chosen full path (Shift-JIS), or nothing when cancelled.
+// Returns the chosen full path (Shift-JIS), or nothing when cancelled;
+// EConvertError when the path has no Shift-JIS form.
 std::optional<std::string> openFileDialog(const OpenDialogRequest& request);
 
 using OpenDialogHandler = std::function<std::optional<std::string>(const OpenDialogRequest&)>;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <locale.h>
 #include <sys/stat.h>
@@ -78,20 +79,49 @@ bool deleteFile(const std::string& fileName)
     return ::unlink(name.c_str()) == 0;
 }
 
-std::string getCurrentDir()
+OsFolder currentFolder()
 {
     std::string buffer(256, '\0');
     for (;;) {
         if (::getcwd(buffer.data(), buffer.size())) {
             buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-            break;
+            return OsFolder(buffer);
         }
         if (errno != ERANGE)
-            return std::string();
+            return OsFolder();
         buffer.resize(buffer.size() * 2);
     }
+}
+
+bool enterFolder(const OsFolder& folder)
+{
+    return !folder.empty() && ::chdir(folder.bytes().c_str()) == 0;
+}
+
+std::string shownName(const OsFolder& folder)
+{
+    return sjis::describeUtf8(folder.bytes());
+}
+
+ReturnToFolder::ReturnToFolder(OsFolder folder)
+    : folder_(std::move(folder)), errorsInFlight_(std::uncaught_exceptions())
+{
+}
+
+ReturnToFolder::~ReturnToFolder() noexcept(false)
+{
+    if (enterFolder(folder_))
+        return;
+    const int error = folder_.empty() ? ENOENT : errno;
+    if (std::uncaught_exceptions() == errorsInFlight_)
+        throw EInOutError("フォルダ " + shownName(folder_) + " に戻れません", error);
+}
+
+std::string getCurrentDir()
+{
     // A folder without a Shift-JIS name raises the conversion error.
-    return sjis::fromUtf8(buffer);
+    const OsFolder here = currentFolder();
+    return here.empty() ? std::string() : sjis::fromUtf8(here.bytes());
 }
 
 bool setCurrentDir(const std::string& dir)

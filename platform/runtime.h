@@ -8,20 +8,46 @@ namespace platform {
 // File names are Shift-JIS; relative names resolve in the current folder.
 bool fileExists(const std::string& fileName);  // a regular file (not a folder)
 bool deleteFile(const std::string& fileName);
+// The current folder as a text; EConvertError when its name has no
+// Shift-JIS form.
 std::string getCurrentDir();
+// A folder named by a text (from the settings or a window).
 bool setCurrentDir(const std::string& dir);
 
+// A folder in the file system's own form: the bytes the system gives for it,
+// whether or not they have a Shift-JIS form. A type of its own, so that it is
+// never taken for a text; it becomes one only to be shown.
+class OsFolder {
+public:
+    OsFolder() = default;
+    explicit OsFolder(std::string bytes) : bytes_(std::move(bytes)) {}
+    const std::string& bytes() const { return bytes_; }
+    bool empty() const { return bytes_.empty(); }
+    bool operator==(const OsFolder&) const = default;
+
+private:
+    std::string bytes_;
+};
+
+OsFolder currentFolder();  // empty when the system cannot tell it
+bool enterFolder(const OsFolder& folder);
+// The folder as a text for a message; never fails.
+std::string shownName(const OsFolder& folder);
+
 // Makes the folder current again when it goes out of scope, however the
-// scope is left (an error on its way out included).
+// scope is left. When that fails on a normal way out, it raises EInOutError:
+// the files that follow would land in another folder. On the way out of an
+// error, that error stands.
 class ReturnToFolder {
 public:
-    explicit ReturnToFolder(std::string folder) : folder_(std::move(folder)) {}
-    ~ReturnToFolder() { setCurrentDir(folder_); }
+    explicit ReturnToFolder(OsFolder folder);
+    ~ReturnToFolder() noexcept(false);
     ReturnToFolder(const ReturnToFolder&) = delete;
     ReturnToFolder& operator=(const ReturnToFolder&) = delete;
 
 private:
-    std::string folder_;
+    OsFolder folder_;
+    int errorsInFlight_;
 };
 
 // Path parts, split at the last "/" (never at the second byte of a double-byte

@@ -108,13 +108,9 @@ void realShell(const ShellRequest& request)
         return;
     if (isExecutableFile(target)) {
         QStringList args;
-        for (const std::string& a : splitCommandLine(request.parameters)) {
-            try {
-                args << fromUtf8(sjis::toUtf8(a));
-            } catch (const EConvertError&) {
-                return;
-            }
-        }
+        // The parameters are in the file system's form already.
+        for (const std::string& a : splitCommandLine(request.parameters))
+            args << fromUtf8(a);
         QProcess::startDetached(fromUtf8(absolute(target)), args, fromUtf8(workDir));
         return;
     }
@@ -175,14 +171,6 @@ std::vector<std::string> splitCommandLine(const std::string& parameters)
             if (c == '"') {
                 quoted = !quoted;
                 ++i;
-                continue;
-            }
-            // A double-byte character is copied whole; its second byte may
-            // look like a backslash.
-            if (sjis::isLeadByte(static_cast<unsigned char>(c)) && i + 1 < n) {
-                arg += c;
-                arg += parameters[i + 1];
-                i += 2;
                 continue;
             }
             arg += c;

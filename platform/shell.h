@@ -9,9 +9,9 @@ namespace platform {
 constexpr int SW_SHOW = 5;
 
 struct ShellRequest {
-    std::string file;
-    std::string parameters;
-    std::string folder;
+    std::string file;        // Shift-JIS
+    std::string parameters;  // the started program's command line: the file system's form (UTF-8)
+    std::string folder;      // Shift-JIS
     int showMode = SW_SHOW;
 };
 
@@ -28,7 +28,8 @@ using ShellHandler = std::function<void(const ShellRequest&)>;
 void setShellHandler(ShellHandler handler);
 
 // The Windows command-line rules: blanks separate, double quotes group,
-// backslashes escape quotes only before a quote.
+// backslashes escape quotes only before a quote. The text is UTF-8, whose
+// multi-byte characters hold no blank, quote or backslash byte.
 std::vector<std::string> splitCommandLine(const std::string& parameters);
 
 } // namespace platform

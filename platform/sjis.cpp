@@ -119,8 +119,20 @@ std::size_t utf8Length(const char* s, std::size_t left, char32_t& cp)
     return n;
 }
 
-// The UTF-8 text as a Shift-JIS text for a message: characters without a
-// Shift-JIS form show as \uXXXX, malformed bytes as \xNN.
+// The encoder's answer to a character without a CP932 form: a raw-byte
+// character becomes its byte again; anything else stops the conversion.
+std::size_t rawByteBack(const char* rest, std::size_t left, std::string& out)
+{
+    char32_t cp = 0;
+    const std::size_t n = utf8Length(rest, left, cp);
+    if (n == 0 || cp > 0xFFFF || !isRawByteChar(static_cast<char16_t>(cp)))
+        return 0;
+    out += static_cast<char>(cp - 0xF700);
+    return n;
+}
+
+} // namespace
+
 std::string describeUtf8(const std::string& utf8)
 {
     std::string out;
@@ -138,6 +150,8 @@ std::string describeUtf8(const std::string& utf8)
     });
     return out;
 }
+
+namespace {
 
 [[noreturn]] void throwNoSjisForm(const std::string& utf8)
 {
@@ -160,8 +174,11 @@ bool isLeadByte(unsigned char c)
 QString toQString(const std::string& text)
 {
     std::string utf8;
-    toUnicode().convert(text, utf8, [](const char*, std::size_t, std::string& o) -> std::size_t {
-        o += "\xEF\xBF\xBD";
+    toUnicode().convert(text, utf8, [](const char* rest, std::size_t, std::string& o) -> std::size_t {
+        const char16_t c = rawByteChar(static_cast<unsigned char>(rest[0]));
+        o += static_cast<char>(0xE0 | (c >> 12));
+        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (c & 0x3F));
         return 1;
     });
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -169,14 +186,17 @@ QString toQString(const std::string& text)
 
 std::string fromQString(const QString& text)
 {
-    return fromUtf8(qstringToUtf8(text));
+    const std::string utf8 = qstringToUtf8(text);
+    std::string out;
+    if (!toSjis().convert(utf8, out, rawByteBack))
+        throwNoSjisForm(utf8);
+    return out;
 }
 
 bool representable(const QString& text)
 {
     std::string out;
-    return toSjis().convert(qstringToUtf8(text), out,
-                            [](const char*, std::size_t, std::string&) -> std::size_t { return 0; });
+    return toSjis().convert(qstringToUtf8(text), out, rawByteBack);
 }
 
 std::string toUtf8(const std::string& text)

@@ -8,16 +8,32 @@ namespace platform::sjis {
 // Lead byte of a double-byte Shift-JIS (CP932) character.
 bool isLeadByte(unsigned char c);
 
-// For widgets. Bytes that are not valid Shift-JIS show as U+FFFD; never fails.
+// For widgets; never fails. A byte that is not valid Shift-JIS (0x80, 0xA0,
+// 0xFD-0xFF, a lead byte without its pair, an unassigned pair's lead byte)
+// shows as the private-use character rawByteChar(byte), which the decoder
+// never yields otherwise, so it comes back as that byte.
 QString toQString(const std::string& text);
 // From widgets. Throws EConvertError when a character has no Shift-JIS form.
 std::string fromQString(const QString& text);
-// True when every character of the text has a Shift-JIS form.
+// True when every character of the text has a Shift-JIS form (raw bytes
+// included).
 bool representable(const QString& text);
+// The character that stands for an undecodable byte (0x80-0xFF).
+constexpr char16_t rawByteChar(unsigned char byte)
+{
+    return static_cast<char16_t>(0xF700 + byte);
+}
+constexpr bool isRawByteChar(char16_t c)
+{
+    return c >= 0xF780 && c <= 0xF7FF;
+}
 
 // For file-system calls. Both throw EConvertError naming the text when it has
 // no form in the target encoding; nothing is replaced silently.
 std::string toUtf8(const std::string& text);
 std::string fromUtf8(const std::string& utf8);
+// A file-system name as a Shift-JIS text for a message: characters without a
+// Shift-JIS form show as \uXXXX, malformed bytes as \xNN. Never fails.
+std::string describeUtf8(const std::string& utf8);
 
 } // namespace platform::sjis

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QValidator>
+#include <QVariant>
 
 #include <utility>
 
@@ -27,9 +28,20 @@ namespace {
 constexpr int kBorder = 4;
 constexpr int kCaption = 19;
 
+// What setText showed in an edit and the bytes it came from: while the edit
+// still shows that text, text() gives those bytes back unchanged (codes that
+// Shift-JIS holds twice and undecodable bytes included).
+constexpr const char* kLoadedBytes = "vantrelLoadedBytes";
+constexpr const char* kLoadedText = "vantrelLoadedText";
+
+QString loadedText(const QLineEdit* edit)
+{
+    return edit->property(kLoadedText).toString();
+}
+
 class ShiftJisValidator : public QValidator {
 public:
-    ShiftJisValidator(const std::string& refused, QObject* parent) : QValidator(parent)
+    ShiftJisValidator(const std::string& refused, QLineEdit* edit) : QValidator(edit), edit_(edit)
     {
         for (char c : refused)
             refused_ += QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
@@ -37,16 +49,24 @@ public:
         refused_ += QChar(u'\n');
     }
 
+    // Refuses only what the investor adds: a character that is refused, has no
+    // Shift-JIS form or stands for a raw byte may stay as often as the loaded
+    // text holds it, so a loaded value never locks its edit.
     State validate(QString& input, int&) const override
     {
-        for (QChar c : input)
-            if (refused_.contains(c))
+        const QString loaded = loadedText(edit_);
+        for (QChar c : input) {
+            const bool suspect = refused_.contains(c) || c.isSurrogate() || sjis::isRawByteChar(c.unicode()) ||
+                                 !sjis::representable(QString(c));
+            if (suspect && input.count(c) > loaded.count(c))
                 return Invalid;
-        return sjis::representable(input) ? Acceptable : Invalid;
+        }
+        return Acceptable;
     }
 
 private:
     QString refused_;
+    const QLineEdit* edit_;
 };
 
 // Lines given to a memo that has not been shown. Laying them out would load
@@ -127,12 +147,21 @@ void setHint(QWidget* widget, const std::string& hint)
 
 void setText(QLineEdit* edit, const std::string& text)
 {
-    edit->setText(qstr(text));
+    const QString shown = qstr(text);
+    // Before the text goes in, so that the validator already knows it.
+    edit->setProperty(kLoadedBytes, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    edit->setProperty(kLoadedText, shown);
+    edit->setText(shown);
 }
 
 std::string text(const QLineEdit* edit)
 {
-    return sjis::fromQString(edit->text());
+    const QString shown = edit->text();
+    if (edit->property(kLoadedText).isValid() && shown == loadedText(edit)) {
+        const QByteArray bytes = edit->property(kLoadedBytes).toByteArray();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    return sjis::fromQString(shown);
 }
 
 void appendLine(QPlainTextEdit* memo, const std::string& line)

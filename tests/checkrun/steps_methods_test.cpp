@@ -24,6 +24,7 @@
 namespace fs = std::filesystem;
 using namespace Utrelscan;
 using testing_support::crlf;
+using testing_support::fromU8;
 using testing_support::readBytes;
 using testing_support::writeBytes;
 
@@ -178,7 +179,7 @@ TEST_F(Steps, NiftyPairsTakeTheWRowFirstAndNameTheRunAfterTheFileUsed)
 
         EXPECT_EQ(form.CollectTodayRows(), c.result) << c.what;
         EXPECT_EQ(platform::getCurrentDir(), dir.sjisPath()) << c.what;
-        EXPECT_EQ(StartDir, dir.sjisPath()) << c.what;
+        EXPECT_EQ(StartDir, dir.osFolder()) << c.what;
         EXPECT_EQ(messages(), c.lines) << c.what;
         EXPECT_EQ(PriceFile1, c.wFile ? c.wFile : "") << c.what;
         EXPECT_EQ(PriceFile2, c.nFile ? c.nFile : "") << c.what;
@@ -428,11 +429,16 @@ TEST_F(Steps, OpenInEditor)
         {"editerset", "/ed", "/tmp/a\"b", {"ed", "\"/tmp/a\\\"b/td000105.txt\"", "/", platform::SW_SHOW}},
         {"editerset", "/ed", "/tmp/a\\\"b", {"ed", "\"/tmp/a\\\\\\\"b/td000105.txt\"", "/", platform::SW_SHOW}},
         {"editerset", "/ed", "/tmp/a\\ b", {"ed", "\"/tmp/a\\ b/td000105.txt\"", "/", platform::SW_SHOW}},
-        {"editerset", "/ed", "/tmp/表\" x", {"ed", "\"/tmp/表\\\" x/td000105.txt\"", "/", platform::SW_SHOW}},
+        // The folder goes in the file system's form: é has no Shift-JIS
+        // form, and the last byte of あ (0x82) must not take the backslash.
+        {"editerset", "/ed", fromU8(u8"/tmp/表\" é"), {"ed", fromU8(u8"\"/tmp/表\\\" é/td000105.txt\""), "/",
+                                                         platform::SW_SHOW}},
+        {"editerset", "/ed", fromU8(u8"/tmp/あ\\\"b"), {"ed", fromU8(u8"\"/tmp/あ\\\\\\\"b/td000105.txt\""), "/",
+                                                          platform::SW_SHOW}},
     };
     for (const Case& c : cases) {
         shell.calls.clear();
-        StartDir = c.startDir;
+        StartDir = platform::OsFolder(c.startDir);
         EditorPath = c.editorPath;
         form.OpenInEditor("td000105.txt", c.mode);
         ASSERT_EQ(shell.calls.size(), 1u);

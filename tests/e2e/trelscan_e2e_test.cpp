@@ -21,6 +21,7 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using testing_support::crlf;
+using testing_support::fromU8;
 using testing_support::readBytes;
 using testing_support::writeBytes;
 
@@ -135,6 +136,7 @@ struct Scenario {
     std::vector<File> expected = {};  // in the working folder after the run
     Lines deleted = {};               // given files that the run removes
     Lines opened = {};                // files handed to the editor, in any order
+    std::string runFolder = "run dir";  // the working folder's name (UTF-8); blanks in it
 };
 
 Env env(void (*change)(Env&))
@@ -290,6 +292,29 @@ std::vector<Scenario> scenarios()
          .log = boardRun("010310"),
          .expected = results("010310", false) + oldResults({"010222"}),
          .deleted = resultNames(gapDates)},
+        // Working folders whose names do not come back the same through
+        // Shift-JIS, or have no Shift-JIS form: the files land there all the same.
+        {.name = "WorkingFolderWithLossyPunctuation",
+         .env = env([](Env& e) { e.dayMode = "hyoji1"; e.checkMode = "hyoji1"; e.deleteMode = "sakujyo"; }),
+         .given = std::vector<File>{price("kb010301.dat")} + oldResults({"010228"}),
+         .log = boardRun("010301"),
+         .expected = results("010301", true),
+         .deleted = resultNames({"010228"}),
+         .opened = {"td010301.txt", "ck010301.txt"},
+         .runFolder = fromU8(u8"run 〜‖−¢¬—")},
+        {.name = "WorkingFolderWithoutShiftJisForm",
+         .env = env([](Env& e) { e.dayMode = "hyoji1"; e.checkMode = "hyoji1"; }),
+         .given = {price("kb010301.dat")},
+         .log = boardRun("010301"),
+         .expected = results("010301", true),
+         .opened = {"td010301.txt", "ck010301.txt"},
+         .runFolder = fromU8(u8"run é")},
+        {.name = "NewFilesOnlyFindsTheDayRecordInALossyFolder",
+         .env = env([](Env& e) { e.conditionMode = "jyoken"; }),
+         .given = {price("kb010301.dat"), oldDay},
+         .log = {"新しい株価ファイルを発見出来ませんでした。", "処理を中止します。"},
+         .expected = {oldDay},
+         .runFolder = fromU8(u8"run 〜‖−")},
     };
 }
 
@@ -451,7 +476,7 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
 
     testing_support::TempDir temp;
     const fs::path root = fs::canonical(temp.path());
-    const fs::path run = root / "run dir";  // blanks in the working folder
+    const fs::path run = root / s.runFolder;
     const fs::path prices = root / "prices";
     const fs::path editorDir = root / "editor bin";
     const fs::path editorLog = root / "editor.log";

@@ -99,7 +99,7 @@ protected:
     void lookUp()
     {
         QTest::mouseClick(form->kaisya_Btn, Qt::LeftButton);
-        EXPECT_EQ(platform::getCurrentDir(), start);
+        EXPECT_EQ(platform::currentFolder(), start);
     }
 
     std::string name() { return platform::text(form->kaisyamei_Edit); }
@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<TForm3> menu;
     std::unique_ptr<TksForm> settings;
     std::unique_ptr<TForm1> form;
-    std::string start;
+    platform::OsFolder start;
 };
 
 } // namespace

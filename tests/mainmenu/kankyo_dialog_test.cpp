@@ -387,7 +387,7 @@ TEST_F(KankyoDialog, BrowseSetsTheTextAndReturnsToTheStartFolder)
 {
     create();
     const std::string start = dir.sjisPath();
-    ASSERT_EQ(Form3->StartDir, start);
+    ASSERT_EQ(Form3->StartDir, dir.osFolder());
     fs::create_directory(dir.path() / "elsewhere");
     const std::string folderTitle = "参照するフォルダ内の任意のファイルを選択してください";
     const std::string fileTitle = "参照するファイルを選択してください";

@@ -123,7 +123,7 @@ TEST(LookupScan, MissingFileRaisesAndTheFolderComesBack)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "prices");
-    const std::string start = platform::getCurrentDir();
+    const platform::OsFolder start = platform::currentFolder();
     try {
         const platform::ReturnToFolder back(start);
         ASSERT_TRUE(platform::setCurrentDir("prices"));
@@ -131,5 +131,5 @@ TEST(LookupScan, MissingFileRaisesAndTheFolderComesBack)
         FAIL() << "no error";
     } catch (const platform::EInOutError&) {
     }
-    EXPECT_EQ(platform::getCurrentDir(), start);
+    EXPECT_EQ(platform::currentFolder(), start);
 }

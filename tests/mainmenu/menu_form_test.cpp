@@ -43,7 +43,7 @@ protected:
 TEST_F(MainMenu, FiveButtonsInTabOrder)
 {
     EXPECT_EQ(Form3->windowTitle(), platform::qstr("Vantrel"));
-    EXPECT_EQ(Form3->StartDir, dir.sjisPath());
+    EXPECT_EQ(Form3->StartDir, dir.osFolder());
     const struct {
         QPushButton* button;
         const char* caption;
@@ -74,7 +74,7 @@ TEST_F(MainMenu, StartsTheCheckRunAndOpensTheHelpByRelativeName)
         EXPECT_EQ(shell.calls[i].folder, "");
         EXPECT_EQ(shell.calls[i].showMode, platform::SW_SHOW);
     }
-    EXPECT_EQ(platform::getCurrentDir(), Form3->StartDir);
+    EXPECT_EQ(platform::currentFolder(), Form3->StartDir);
 }
 
 TEST_F(MainMenu, ShowsTheOtherWindowsModelessBesideIt)

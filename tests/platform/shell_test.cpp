@@ -38,7 +38,8 @@ TEST(ShellSplit, ParametersByTheWindowsRules)
         {R"(\\"a b")", {R"(\a b)"}},         // 2n backslashes: n, and the quote groups
         {R"("a\\" b)", {R"(a\)", "b"}},
         {R"(dir\ x)", {R"(dir\)", "x"}},
-        {"\"表\" 能\\\"", {"表", "能\""}},  // trail bytes 0x5C are no backslashes
+        // UTF-8: the last byte of あ (0x82) is no Shift-JIS lead byte here.
+        {fromU8(u8"\"あ\\\" é\" x"), {fromU8(u8"あ\" é"), "x"}},
         {";$(rm -rf x) `id` |&", {";$(rm", "-rf", "x)", "`id`", "|&"}},
     };
     for (const auto& c : cases)
@@ -104,7 +105,7 @@ TEST_F(ShellStart, StartsExactlyTheNamedProgramWithItsArguments)
     fs::create_directory(dir_.path() / "work dir");
     writeRecorder(dir_.path() / "work dir" / name, "named");
     const std::string longArg(100, 'L');
-    shellExecute(name, R"(plain "two words" a\"b c:\dir\ )" + longArg + R"( ;$(touch pwned2) 株価)",
+    shellExecute(name, R"(plain "two words" a\"b c:\dir\ )" + longArg + R"( ;$(touch pwned2) )" + sjis::toUtf8("株価"),
                  dir_.sjisPath() + "/work dir", SW_SHOW);
     EXPECT_EQ(waitForRecord("named"),
               expected(dir_.path() / "work dir",

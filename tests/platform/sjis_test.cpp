@@ -58,24 +58,37 @@ TEST(Sjis, RoundTripsThroughQStringAndUtf8)
     }
 }
 
-TEST(Sjis, InvalidBytesShowAsReplacementCharacters)
+// Each byte that is not Shift-JIS shows as a private-use character of its own
+// and converts back to that byte, so such a text survives a widget.
+TEST(Sjis, InvalidBytesShowAsRawByteCharactersAndComeBack)
 {
     struct Case {
         std::string sjis;
         const char8_t* shown;
     };
     const Case cases[] = {
-        {"\x80", u8"\uFFFD"},
-        {"a\xA0z", u8"a\uFFFDz"},
-        {"\xFD\xFE\xFF", u8"\uFFFD\uFFFD\uFFFD"},
-        {"x\x81", u8"x\uFFFD"},           // lead byte cut off at the end
-        {"\x81 a", u8"\uFFFD a"},         // lead byte before a byte that is no trail byte
-        {"\xEF\x40株", u8"\uFFFD@株"},    // unassigned pair
+        {"\x80", u8"\uF780"},
+        {"a\xA0z", u8"a\uF7A0z"},
+        {"\xFD\xFE\xFF", u8"\uF7FD\uF7FE\uF7FF"},
+        {"x\x81", u8"x\uF781"},           // lead byte cut off at the end
+        {"\x81 a", u8"\uF781 a"},         // lead byte before a byte that is no trail byte
+        {"\x81\n", u8"\uF781\n"},
+        {"\xEF\x40株", u8"\uF7EF@株"},    // unassigned pair
+        {"\xF0\x40", u8"\uE000"},         // the user-defined area is a code of its own
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.shown));
-        EXPECT_EQ(sjis::toQString(c.sjis), q(c.shown));
+        const QString shown = sjis::toQString(c.sjis);
+        EXPECT_EQ(shown, q(c.shown));
+        EXPECT_TRUE(sjis::representable(shown));
+        EXPECT_EQ(sjis::fromQString(shown), c.sjis);
     }
+    for (int b = 0x80; b <= 0xFF; ++b)
+        EXPECT_TRUE(sjis::isRawByteChar(sjis::rawByteChar(static_cast<unsigned char>(b)))) << b;
+    EXPECT_FALSE(sjis::isRawByteChar(u'\uF77F'));
+    EXPECT_FALSE(sjis::isRawByteChar(u'\uF800'));
+    // File-system names know no raw bytes.
+    EXPECT_THROW(sjis::fromUtf8(utf8(u8"\uF780")), EConvertError);
 }
 
 TEST(Sjis, TextWithoutTargetFormIsRefusedNamingIt)

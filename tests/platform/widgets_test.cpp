@@ -33,7 +33,7 @@ TEST(Widgets, TextsGoThroughShiftJis)
 
     QLabel label;
     setCaption(&label, "<b>\x80");
-    EXPECT_EQ(label.text(), q(u8"<b>\uFFFD"));
+    EXPECT_EQ(label.text(), q(u8"<b>\uF780"));
 
     QPlainTextEdit memo;
     appendLine(&memo, "終了5秒前");
@@ -45,6 +45,69 @@ TEST(Widgets, TextsGoThroughShiftJis)
     applyFormFont(&window);
     EXPECT_EQ(window.font().family(), q(u8"ＭＳ Ｐゴシック"));
     EXPECT_EQ(window.font().pixelSize(), 12);
+}
+
+// Texts from files that come back as loaded while the edit shows them
+// unchanged, in an editable and in a read-only edit.
+const struct RoundTrip {
+    const char* what;
+    std::string bytes;
+} RoundTrips[] = {
+    {"invalid single bytes", "\x80 a\xA0z \xFD\xFE\xFF"},
+    {"broken pair at the end", "株\x81"},
+    {"lead byte before a line end", "x\x81\ny"},
+    {"unassigned pair", "\xEF\x40"},
+    {"duplicate codes (NEC row 13, NEC-selected IBM)", "\x87\x90\x87\x91\x87\x9A\xED\x40\xEE\xF9"},
+    {"lossy punctuation", "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C"},
+    {"ordinary Japanese", "株価 ｶﾌﾞ 表示"},
+    {"empty", ""},
+};
+
+TEST(Widgets, UnchangedEditsGiveBackTheLoadedBytes)
+{
+    for (const bool readOnly : {false, true}) {
+        for (const RoundTrip& c : RoundTrips) {
+            SCOPED_TRACE(testing::Message() << c.what << (readOnly ? ", read-only" : ""));
+            QLineEdit edit;
+            edit.setReadOnly(readOnly);
+            restrictToShiftJis(&edit, ",");
+            setText(&edit, c.bytes);
+            EXPECT_EQ(text(&edit), c.bytes);
+            EXPECT_EQ(edit.text(), qstr(c.bytes));  // the validator left it
+            // Set again by another way to the same text: still the same.
+            edit.setText(QString());
+            edit.setText(qstr(c.bytes));
+            EXPECT_EQ(text(&edit), c.bytes);
+        }
+    }
+}
+
+TEST(Widgets, AnEditedTextKeepsItsUntouchedBytes)
+{
+    QLineEdit edit;
+    restrictToShiftJis(&edit, ",");
+    edit.show();
+    // A raw byte and a loaded line break stay; a duplicate code, once the
+    // text changed, takes the form the conversion gives it.
+    setText(&edit, "a\x80\n\x87\x90");
+    edit.end(false);
+    QTest::keyClicks(&edit, QStringLiteral("z"));
+    EXPECT_EQ(text(&edit), "a\x80\n\x81\xE0z");
+    // Nothing refused may be added, not even a second raw byte or line end.
+    for (const char8_t* pasted : {u8"\n", u8"\r", u8",", u8"\uF780", u8"\uF781", u8"한"}) {
+        edit.end(false);
+        edit.insert(q(pasted));
+        EXPECT_EQ(text(&edit), "a\x80\n\x81\xE0z") << reinterpret_cast<const char*>(pasted);
+    }
+    // Taking a loaded one out is an edit like any other.
+    edit.home(false);
+    edit.del();
+    edit.del();
+    EXPECT_EQ(text(&edit), "\n\x81\xE0z");
+    // A new text lets no old bytes through.
+    setText(&edit, "b");
+    edit.insert(q(u8"\uF780"));
+    EXPECT_EQ(edit.text(), QStringLiteral("b"));
 }
 
 // Lines given to a hidden memo must leave it, once shown, as the same

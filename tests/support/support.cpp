@@ -16,12 +16,12 @@ namespace fs = std::filesystem;
 
 namespace testing_support {
 
-TempDir::TempDir()
+TempDir::TempDir(const std::string& nameEnd)
 {
     std::random_device rd;
     previous_ = fs::current_path();
     for (;;) {
-        path_ = fs::temp_directory_path() / ("vantrel-test-" + std::to_string(rd()));
+        path_ = fs::temp_directory_path() / ("vantrel-test-" + std::to_string(rd()) + nameEnd);
         if (fs::create_directory(path_))
             break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers shared by every test executable.
 #include "platform/clock.h"
+#include "platform/runtime.h"
 #include "platform/shell.h"
 
 #include <deque>
@@ -17,12 +18,14 @@ namespace testing_support {
 // A fresh temporary folder that is the current folder while it lives.
 class TempDir {
 public:
-    TempDir();
+    // nameEnd (UTF-8) ends the folder's name, for folders named as users do.
+    explicit TempDir(const std::string& nameEnd = std::string());
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
     std::string sjisPath() const;  // the folder as the system's text
+    platform::OsFolder osFolder() const { return platform::OsFolder(path_.string()); }
 
 private:
     std::filesystem::path path_;
@@ -33,6 +36,11 @@ private:
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 std::string readBytes(const std::filesystem::path& file);
 bool exists(const std::filesystem::path& file);
+// A u8"" literal as bytes (other literals are Shift-JIS in these sources).
+inline std::string fromU8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
 // Lines joined with CR LF after each, the file format of the system.
 std::string crlf(const std::vector<std::string>& lines);
 
