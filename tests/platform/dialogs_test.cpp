@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/sjis.h"
 #include "tests/support/support.h"
 
@@ -96,6 +97,18 @@ TEST(RealDialogs, FileDialogAcceptsANameThatDoesNotExist)
 
     whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(openFileDialog({"x", ""}), std::nullopt);
+}
+
+TEST(RealDialogs, AChoiceWithoutShiftJisFormRaisesTheConversionError)
+{
+    TempDir dir(fromU8(u8" é"));
+    setOpenDialogHandler({});
+    const QString chosen = QString::fromUtf8((dir.path() / "dummy.dat").string());
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    EXPECT_THROW(openFileDialog({"x", "dummy.dat"}), EConvertError);
 }
 
 } // namespace

@@ -41,6 +41,63 @@ TEST(RuntimeFiles, ExistDeleteAndCurrentFolder)
     EXPECT_EQ(getCurrentDir(), dir.sjisPath());
 }
 
+// Folders whose names change on the way through Shift-JIS (〜 comes back as
+// ～) or have no Shift-JIS form are entered again by their own bytes.
+TEST(RuntimeFolders, AreEnteredAgainInTheFileSystemsForm)
+{
+    for (const char8_t* name : {u8" 〜‖−¢¬—", u8" é"}) {
+        SCOPED_TRACE(fromU8(name));
+        TempDir dir(fromU8(name));
+        const OsFolder here = currentFolder();
+        EXPECT_EQ(here, dir.osFolder());
+        fs::create_directory("prices");
+        {
+            const ReturnToFolder back(here);
+            ASSERT_TRUE(setCurrentDir("prices"));
+        }
+        EXPECT_EQ(fs::current_path(), dir.path());
+        ASSERT_TRUE(setCurrentDir("prices"));
+        EXPECT_TRUE(enterFolder(here));
+        EXPECT_EQ(fs::current_path(), dir.path());
+    }
+    EXPECT_FALSE(enterFolder(OsFolder()));
+    EXPECT_FALSE(enterFolder(OsFolder("/no/such/folder")));
+    EXPECT_EQ(shownName(OsFolder(fromU8(u8"/a/é/株"))), "/a/\\u00E9/株");
+}
+
+TEST(RuntimeFolders, AFailedReturnRaisesUnlessAnErrorIsOnItsWay)
+{
+    TempDir dir;
+    fs::create_directory("gone");
+    fs::create_directory("prices");
+    auto leaveTo = [](const OsFolder& start) {
+        const ReturnToFolder back(start);
+        setCurrentDir("prices");
+        fs::remove(start.bytes());
+    };
+    ASSERT_TRUE(setCurrentDir("gone"));
+    const OsFolder gone = currentFolder();
+    ASSERT_TRUE(setCurrentDir(".."));
+    try {
+        leaveTo(gone);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.message(), "フォルダ " + dir.sjisPath() + "/gone に戻れません");
+        EXPECT_EQ(e.errorCode(), ENOENT);
+    }
+    EXPECT_EQ(fs::current_path(), dir.path() / "prices");
+
+    // On the way out of another error, that error stands.
+    fs::create_directory(dir.path() / "gone");
+    try {
+        const ReturnToFolder back(gone);
+        fs::remove(dir.path() / "gone");
+        throw EConvertError("first");
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.message(), "first");
+    }
+}
+
 TEST(RuntimePaths, FolderAndNameParts)
 {
     const struct {
