@@ -170,6 +170,41 @@ TEST_F(EditorForm, SteppingThroughEverySlotRewritesTheSameBytes)
     EXPECT_EQ(file(), bytes);
 }
 
+// Bytes that are no Shift-JIS, codes that Shift-JIS holds twice and the
+// punctuation that converts to other codes, in every field of every slot.
+TEST_F(EditorForm, SlotsWithBytesWithoutUnicodeFormStepAndSaveUnchanged)
+{
+    const std::string odd[] = {"\x80", "a\xA0", "\xFD\xFE\xFF", "株\x81", "\x87\x90\xED\x40",
+                               "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C", "\xEF\x40", "", "12"};
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < shared::SlotCount; ++i) {
+        std::string line;
+        for (std::size_t f = 0; f < 11; ++f)
+            line += odd[(i + f) % std::size(odd)] + ",";
+        lines.push_back(line + (i % 2 ? "wariai,last" : "kingaku,highlow"));
+    }
+    writeBytes(dir.path() / "kansidtf.dat", crlf(lines));
+    create();
+    form->show();
+    for (QPushButton* step : {form->tugi_Btn, form->mae_Btn})
+        for (int i = 0; i < shared::SlotCount; ++i)
+            click(step);
+    click(form->syuryo_Btn);
+    EXPECT_EQ(file(), crlf(lines));
+
+    // A field typed into keeps its untouched odd bytes.
+    form->show();
+    form->kaisyamei_Edit->setFocus();
+    form->kaisyamei_Edit->end(false);
+    form->kaisyamei_Edit->insert(platform::qstr("社"));
+    click(form->tugi_Btn);
+    click(form->mae_Btn);
+    click(form->syuryo_Btn);
+    lines[0] = "\x80,a\xA0社,\xFD\xFE\xFF,株\x81,\x87\x90\xED\x40,\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C,"
+               "\xEF\x40,,12,\x80,a\xA0,kingaku,highlow";
+    EXPECT_EQ(file(), crlf(lines));
+}
+
 TEST_F(EditorForm, ClearAsksFirstAndOnlyOkResetsTheSlot)
 {
     std::vector<std::string> lines = defaults();

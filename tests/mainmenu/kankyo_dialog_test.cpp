@@ -167,6 +167,13 @@ TEST_F(KankyoDialog, FileReadBackIsWrittenAsTheControlsShowIt)
                "nojyoken", "kanrenzuke", std::string(40000, 'e')}),
          crlf({"kabboard", std::string(40000, 'd'), "hyoji1", "hyoji1", "msg", std::string(40000, '7'), "sakujyo",
                "nojyoken", "kanrenzuke", std::string(40000, 'e')})},
+        // Bytes that are no Shift-JIS (in the read-only message time too),
+        // codes held twice, punctuation that converts to other codes and a
+        // lone LF inside a line go back as they came.
+        {crlf({"kabboard", "/home/\x87\x90\x80\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C", "hyoji1",
+               "hyoji1", "msg", "5\xFF", "sakujyo", "nojyoken", "editerset", "/usr/\nbin/\xED\x40\x81"}),
+         crlf({"kabboard", "/home/\x87\x90\x80\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C", "hyoji1",
+               "hyoji1", "msg", "5\xFF", "sakujyo", "nojyoken", "editerset", "/usr/\nbin/\xED\x40\x81"})},
         // A short file: the missing lines read as empty.
         {crlf({"kabboard", " x ", "hyoji1"}),
          crlf({"kabboard", " x ", "hyoji1", "nohyoji", "nomsg", "", "nosakujyo", "nojyoken", "editerset", ""})},
@@ -178,6 +185,25 @@ TEST_F(KankyoDialog, FileReadBackIsWrittenAsTheControlsShowIt)
         EXPECT_EQ(written(), c.written) << c.file.substr(0, 60);
         TearDown();
     }
+}
+
+// The two paths are written at every close: what is typed must have a
+// Shift-JIS form, and what was loaded stays editable.
+TEST_F(KankyoDialog, PathEditsRefuseTypedTextWithoutShiftJisForm)
+{
+    writeBytes(dir.path() / "kankyof.dat",
+               crlf({"kabboard", "/d\n\x80", "hyoji1", "hyoji1", "msg", "5", "sakujyo", "nojyoken", "editerset", "/e\x81"}));
+    create();
+    ksForm->show();
+    for (QLineEdit* e : {ksForm->datadir_Edit, ksForm->editer_name_Edit}) {
+        e->end(false);
+        for (const char8_t* typed : {u8"한", u8"é", u8"\n", u8"\r", u8"\uF780", u8"表x"}) {
+            e->insert(QString::fromUtf8(reinterpret_cast<const char*>(typed)));
+        }
+    }
+    ksForm->close();
+    EXPECT_EQ(written(),
+              crlf({"kabboard", "/d\n\x80表x", "hyoji1", "hyoji1", "msg", "5", "sakujyo", "nojyoken", "editerset", "/e\x81表x"}));
 }
 
 TEST_F(KankyoDialog, UpDownStepsTheMessageTime)
