@@ -225,6 +225,33 @@ TEST_F(Steps, APriceFolderThatCannotBeEnteredLeavesTheSearchInTheStartFolder)
     }
 }
 
+// The run's files follow in the current folder: when the start folder cannot
+// be entered again, the step raises the error instead of going on elsewhere.
+TEST_F(Steps, AStartFolderThatCannotBeEnteredAgainRaisesTheError)
+{
+    writeBytes("prices/kb000105.dat", crlf({boardRow("1301", "極洋", "1")}));
+    watch(1, "1301");
+    const fs::path gone = dir.path() / "gone";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    for (bool found : {true, false}) {
+        if (!found)
+            fs::remove(dir.path() / "prices" / "kb000105.dat");
+        try {
+            form.CollectTodayRows();
+            ADD_FAILURE() << "no error";
+        } catch (const platform::EInOutError& e) {
+            EXPECT_NE(e.message().find("に戻れません"), std::string::npos) << e.message();
+        }
+        EXPECT_EQ(fs::current_path(), dir.path() / "prices");
+        // Back in a folder that is gone.
+        fs::create_directory(gone);
+        fs::current_path(gone);
+        fs::remove(gone);
+    }
+}
+
 TEST_F(Steps, ANotFoundLineShowsBeforeTheSearchGoesOn)
 {
     // A call posted before the collection runs when pending messages are let

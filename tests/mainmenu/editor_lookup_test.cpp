@@ -128,6 +128,9 @@ TEST_F(Lookup, FindsTheNameInTheNewestFileOfEachSource)
         {"board, day 31 of February, row on the last line", false,
          {{"kb010231.dat", boardRow("1111", "\"A\"") + withoutLineEnd(boardRow("1234", "\"最後\""))}, {"kb010228.dat", boardRow("1234", "\"古い\"")}},
          "最後"},
+        // Only CR ends a price-file line: a lone LF would split the slot's line.
+        {"board, line breaks inside the name", false, {{"kb010301.dat", boardRow("1234", "\"ソ\nニ\n\nー\x80\"")}},
+         "ソニー\x80"},
         {"board, name without quotes", false, {{"kb010301.dat", boardRow("1234", "ソニー")}}, ""},
         {"board, the code column is compared whole", false,
          {{"kb010301.dat", boardRow("12340", "\"長い\"") + boardRow("1234", "\"丁度\"")}}, "丁度"},

@@ -119,6 +119,21 @@ TEST(LookupScan, NiftyColumns)
     EXPECT_EQ(ScanCompanyName("W010301", "5678", ",", "\"", 10, 1), FileEnd);
 }
 
+TEST(LookupName, LeavesOutLineBreaksOnly)
+{
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"", ""},
+        {"ソニー", "ソニー"},
+        {"\n", ""},
+        {"ソ\nニ\r\nー\r", "ソニー"},
+        {" a,\x80\x81\n\t", " a,\x80\x81\t"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameForEdit(c.name), c.shown) << c.name;
+}
+
 TEST(LookupScan, MissingFileRaisesAndTheFolderComesBack)
 {
     TempDir dir;
