@@ -317,3 +317,22 @@ TEST_F(Lookup, AReadErrorGivesTheNameBackAndReachesTheCentralHandler)
     EXPECT_NE(boxes.shown[0].text.find("kb010301.dat"), std::string::npos);
     EXPECT_EQ(name(), "手入力");
 }
+
+// Later writes would land in the price folder: a start folder that cannot be
+// entered again is reported.
+TEST_F(Lookup, AStartFolderThatCannotBeEnteredAgainIsReported)
+{
+    put({{"kb010301.dat", boardRow("1234", "\"ソニー\"")}});
+    const fs::path gone = dir.path() / "gone";
+    fs::create_directory(gone);
+    menu->StartDir = platform::OsFolder(gone.string());
+    fs::remove(gone);
+    boxes.answer(ModalResult::Ok);
+    QTest::mouseClick(form->kaisya_Btn, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].type, MsgDlgType::Error);
+    EXPECT_EQ(boxes.shown[0].text, "フォルダ " + dir.sjisPath() + "/gone に戻れません.");
+    EXPECT_EQ(name(), "ソニー");
+    EXPECT_EQ(fs::current_path(), dir.path() / "prices");
+    fs::current_path(dir.path());
+}
