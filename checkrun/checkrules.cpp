@@ -45,7 +45,14 @@ std::optional<Limit> percentLimit(const std::string& percentText, const std::str
     const long double limit = *reference * factor;
     if (!std::isfinite(factor) || !std::isfinite(limit))
         return std::nullopt;
-    return Limit{limit, platform::floatToStr(limit) + " ( = " + referenceText + " x " + platform::floatToStr(factor) + " )"};
+    // Compared as printed: the extended product lies a few units off the
+    // 15-digit limit the line shows (50 x 0.7 gives 35.0000000000000000035),
+    // and a price on the shown limit must not hit.
+    const std::string limitText = platform::floatToStr(limit);
+    const auto shown = number(limitText);
+    if (!shown)
+        return std::nullopt;
+    return Limit{*shown, limitText + " ( = " + referenceText + " x " + platform::floatToStr(factor) + " )"};
 }
 
 std::optional<Limit> amountLimit(const std::string& limitText)
