@@ -197,26 +197,30 @@ void TextWriter::close()
         fail(name_, kClose, errno);
 }
 
-std::vector<std::string> loadStringList(const std::string& fileName)
+std::vector<std::string> loadStringList(const std::string& fileName, std::size_t maxLines)
 {
     std::FILE* f = openForReading(fileName);
+    const int fd = fileno(f);
     std::vector<std::string> lines;
     std::string current;
     bool pendingLine = false;  // something since the last line end
     bool afterCr = false;
     std::vector<char> buffer(kBufferSize);
-    for (;;) {
-        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
-        if (n == 0) {
-            if (std::ferror(f)) {
-                const int e = errno;
-                std::fclose(f);
-                fail(fileName, kRead, e ? e : EIO);
-            }
-            break;
+    // read() rather than fread(): it returns what is there, so a reader that
+    // has its lines never waits for more.
+    while (lines.size() < maxLines) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            std::fclose(f);
+            fail(fileName, kRead, e ? e : EIO);
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const char c = buffer[i];
+        if (n == 0)
+            break;
+        for (ssize_t i = 0; i < n && lines.size() < maxLines; ++i) {
+            const char c = buffer[static_cast<std::size_t>(i)];
             if (c == '\n' && afterCr) {
                 afterCr = false;
                 continue;
@@ -234,7 +238,7 @@ std::vector<std::string> loadStringList(const std::string& fileName)
     }
     if (std::fclose(f) != 0)
         fail(fileName, kClose, errno);
-    if (pendingLine)
+    if (pendingLine && lines.size() < maxLines)
         lines.push_back(std::move(current));
     return lines;
 }

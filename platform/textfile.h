@@ -2,6 +2,7 @@
 // Text files as the system reads and writes them. Every failure raises
 // EInOutError naming the file and the reason; an opened file is closed on every
 // way out.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -77,7 +78,8 @@ private:
 
 // String list: a line ends at CR LF, a lone CR or a lone LF; a last line
 // without line end counts; a line end at the very end adds no empty line.
-std::vector<std::string> loadStringList(const std::string& fileName);
+// Reading stops after maxLines lines: a longer file costs no more.
+std::vector<std::string> loadStringList(const std::string& fileName, std::size_t maxLines = SIZE_MAX);
 
 // The lines through a SafeTextWriter: a failed write leaves the previous file whole.
 void saveStringList(const std::string& fileName, const std::vector<std::string>& lines);

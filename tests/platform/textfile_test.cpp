@@ -163,7 +163,30 @@ TEST(StringList, LoadRules)
         SCOPED_TRACE(::testing::PrintToString(c.bytes));
         writeBytes(dir.path() / "list.dat", c.bytes);
         EXPECT_EQ(loadStringList("list.dat"), c.lines);
+        // A maximum keeps exactly the first lines of the whole load.
+        for (std::size_t n = 0; n <= c.lines.size(); ++n)
+            EXPECT_EQ(loadStringList("list.dat", n), std::vector<std::string>(c.lines.begin(), c.lines.begin() + n));
     }
+}
+
+// A writer that never stops: the load must return once it has its lines.
+TEST(StringList, StopsReadingAfterTheMaximum)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "endless.dat").c_str(), 0600), 0);
+    const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([path = dir.path() / "endless.dat"] {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        const std::string chunk = crlf(std::vector<std::string>(1000, "0000,,,,,,,,,,,kingaku,last"));
+        while (fd >= 0 && ::write(fd, chunk.data(), chunk.size()) > 0) {
+        }
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const std::vector<std::string> lines = loadStringList("endless.dat", 30);
+    writer.join();
+    std::signal(SIGPIPE, oldHandler);
+    EXPECT_EQ(lines, std::vector<std::string>(30, "0000,,,,,,,,,,,kingaku,last"));
 }
 
 TEST(SafeTextWriter, TheFileIsWholeOrNotThere)
