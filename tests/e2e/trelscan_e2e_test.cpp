@@ -234,6 +234,12 @@ std::vector<Scenario> scenarios()
          .given = {price("kb010301.dat")},
          .log = boardRun("010301") + Lines{"終了1秒前"},
          .expected = results("010301", true)},
+        // The programs read no command line; Qt's own options included.
+        {.name = "QtOptionsOnTheCommandLine",
+         .given = {price("kb010301.dat")},
+         .log = boardRun("010301"),
+         .expected = results("010301", true),
+         .args = {"-platform", "none", "-reverse", "-style", "x", "kankyof.dat"}},
         {.name = "NiftyPairOfDifferentDates",
          .env = env([](Env& e) { e.source = "kabukatu"; }),
          .given = {price("W010228", NiftyW), price("N010301", NiftyN)},
