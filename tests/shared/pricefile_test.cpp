@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 TEST(PriceFileParams, OnlyTheExactBoardKeySelectsTheBoardSource)
 {
     struct Case {
@@ -69,18 +67,6 @@ TEST(LoadWatchList, CutsToThirtyAndFills)
     EXPECT_EQ(list[3], "F");
 }
 
-// Bytes this process has read so far, by the kernel's count.
-static long long bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = -1;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return -1;
-}
-
 // A huge list (here 16 MB of lone LFs) costs no more than the 30 lines kept.
 TEST(LoadWatchList, ReadsNothingPastTheThirtiethLine)
 {
@@ -89,11 +75,11 @@ TEST(LoadWatchList, ReadsNothingPastTheThirtiethLine)
     for (int i = 1; i <= 30; ++i)
         lines.push_back(std::to_string(1000 + i));
     testing_support::writeBytes("kansidtf.dat", testing_support::crlf(lines) + std::string(16 << 20, '\n'));
-    const long long before = bytesRead();
+    const long long before = testing_support::bytesReadSoFar();
     if (before < 0)
         GTEST_SKIP() << "no /proc/self/io";
     EXPECT_EQ(shared::LoadWatchList("kansidtf.dat", "F"), lines);
-    EXPECT_LT(bytesRead() - before, 1 << 20);
+    EXPECT_LT(testing_support::bytesReadSoFar() - before, 1 << 20);
 }
 
 TEST(DisplayModeKeys, OnlyTheExactKeysShow)
