@@ -5,6 +5,7 @@
 
 #include "platform/application.h"
 #include "platform/beep.h"
+#include "platform/runtime.h"
 #include "platform/textfile.h"
 #include "platform/widgets.h"
 #include "shared/dateparts.h"
@@ -84,7 +85,14 @@ RunEnd runCheck(TchkForm& form)
         return RunEnd::Failure;
     form.AddMessage("本日の持株内容記録ファイル作成が正常に行われました。");
 
-    CheckFileWritten = form.WriteCheckFile();
+    try {
+        CheckFileWritten = form.WriteCheckFile();
+    } catch (...) {
+        // Without its check result the day is not done: the next run with
+        // the new-files-only condition must not skip it.
+        platform::deleteFile(DayFileName);
+        throw;
+    }
     if (!CheckFileWritten)
         return RunEnd::Failure;
     form.AddMessage("本日の持株チェック結果ファイル作成が正常に行われました。");

@@ -25,10 +25,12 @@ bool TchkForm::WriteCheckFile()
 
     const checkrun::CheckResult result = checkrun::CheckResultLines(
         WorkDate, WatchList ? *WatchList : noList, rows, SourceParams(), SlotCount);
-    platform::TextWriter file(CheckFileName);
+    // Whole or not at all: a run that fails or is killed while writing
+    // leaves no partial file that a later run would take as done.
+    platform::SafeTextWriter file(CheckFileName);
     for (const std::string& line : result.lines)
         file.writeLine(line);
-    file.close();
+    file.commit();
     NoHit = result.anyHit ? 0 : 1;
     return true;
 }

@@ -25,10 +25,12 @@ bool TchkForm::WriteDayFile()
 
     const std::vector<std::string> lines = checkrun::DayRecordLines(
         WorkDate, WatchList ? *WatchList : noList, rows, SourceParams(), SlotCount);
-    platform::TextWriter file(DayFileName);
+    // Whole or not at all: a run that fails or is killed while writing
+    // leaves no partial file that a later run would take as done.
+    platform::SafeTextWriter file(DayFileName);
     for (const std::string& line : lines)
         file.writeLine(line);
-    file.close();
+    file.commit();
     return true;
 }
 

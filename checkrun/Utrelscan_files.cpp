@@ -13,7 +13,7 @@ using namespace Utrelscan;
 void TchkForm::OpenInEditor(const std::string& fileName, const std::string& editorMode)
 {
     const platform::ShellRequest r = checkrun::EditorRequest(fileName, editorMode, EditorPath, StartDir);
-    shared::ShellOpenFile(r.file, r.parameters, r.folder, r.showMode);
+    shared::ShellOpenFile(r.file, r.parameters, r.folder, r.showMode, r.target);
 }
 
 void TchkForm::DeleteOldFiles()

@@ -7,6 +7,7 @@
 #include "shared/settings.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace checkrun {
@@ -45,7 +46,14 @@ std::optional<Limit> percentLimit(const std::string& percentText, const std::str
     const long double limit = *reference * factor;
     if (!std::isfinite(factor) || !std::isfinite(limit))
         return std::nullopt;
-    return Limit{limit, platform::floatToStr(limit) + " ( = " + referenceText + " x " + platform::floatToStr(factor) + " )"};
+    // Compared as printed: the extended product lies a few units off the
+    // 15-digit limit the line shows (50 x 0.7 gives 35.0000000000000000035),
+    // and a price on the shown limit must not hit.
+    const std::string limitText = platform::floatToStr(limit);
+    const auto shown = number(limitText);
+    if (!shown)
+        return std::nullopt;
+    return Limit{*shown, limitText + " ( = " + referenceText + " x " + platform::floatToStr(factor) + " )"};
 }
 
 std::optional<Limit> amountLimit(const std::string& limitText)
@@ -79,10 +87,6 @@ SlotJudgement JudgeSlot(const std::string& entry, const std::string& row, const 
     const std::string reference = wariai ? field(5) : std::string();
     const std::string percentUp = wariai ? field(6) : std::string();
     const std::string percentDown = wariai ? field(7) : std::string();
-    const std::string upperChange = field(8);
-    const std::string lowerChange = field(9);
-    const std::string upperVolume = field(10);
-    const std::string lowerVolume = field(11);
 
     const std::string close = col(p.CloseColumn);
     const std::string high = col(p.HighColumn);
@@ -90,73 +94,75 @@ SlotJudgement JudgeSlot(const std::string& entry, const std::string& row, const 
     const std::string change = col(p.ChangeColumn);
     const std::string volume = col(p.VolumeColumn);
 
+    const std::string upperLabel = "＞設定上限値　　　";
+    const std::string lowerLabel = "＞設定下限値　　　";
+    enum class HitWhen { Above, Below, PositiveBelow };
+    struct CheckRow {
+        std::string value;  // the price row's column, printed as it stands
+        std::function<std::optional<Limit>()> limit;
+        HitWhen when;
+        std::string headline;
+        std::string valueLabel;
+        std::string limitLabel;
+    };
+    // In check order, which is also the order of the lines of a block.
+    const std::array<CheckRow, CheckCount> checks = {{
+        {highlow ? high : close,
+         [&] { return wariai ? percentLimit(percentUp, reference, true) : amountLimit(upperPrice); }, HitWhen::Above,
+         highlow ? "本日の高値が設定上限値を上回りました。" : "本日の株価が設定上限値を上回りました。",
+         highlow ? "＞本日の高値　　　" : "＞本日の株価　　　", upperLabel},
+        {highlow ? low : close,
+         [&] { return wariai ? percentLimit(percentDown, reference, false) : amountLimit(lowerPrice); },
+         HitWhen::PositiveBelow,
+         highlow ? "本日の安値が設定下限値を下回りました。" : "本日の株価が設定下限値を下回りました。",
+         highlow ? "＞本日の安値　　　" : "＞本日の株価　　　", lowerLabel},
+        {change, [&] { return amountLimit(field(8)); }, HitWhen::Above, "本日の株価が設定上限値を上回りました。",
+         "＞本日の株価変動　", upperLabel},
+        {change, [&] { return amountLimit(field(9)); }, HitWhen::Below, "本日の株価変動が設定下限値を下回りました。",
+         "＞本日の株価変動　", lowerLabel},
+        {volume, [&] { return amountLimit(field(10)); }, HitWhen::Above, "本日の出来高が設定上限値を上回りました。",
+         "＞本日の出来高　　", upperLabel},
+        {volume, [&] { return amountLimit(field(11)); }, HitWhen::Below, "本日の出来高が設定下限値を下回りました。",
+         "＞本日の出来高　　", lowerLabel},
+    }};
+
     SlotJudgement j;
-    std::string upperLimitText;
-    std::string lowerLimitText;
-
-    // Each check on its own: the value first, then its limit.
-    if (const auto value = number(highlow ? high : close)) {
-        const auto limit = wariai ? percentLimit(percentUp, reference, true) : amountLimit(upperPrice);
-        if (limit) {
-            upperLimitText = limit->text;
-            j.hit[PriceAboveUpper] = *value > limit->value;
+    std::array<std::string, CheckCount> limitTexts;
+    // Each check on its own: the value first, then its limit; one that does
+    // not convert is off.
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const CheckRow& c = checks[i];
+        const auto value = number(c.value);
+        if (!value)
+            continue;
+        const auto limit = c.limit();
+        if (!limit)
+            continue;
+        limitTexts[i] = limit->text;
+        switch (c.when) {
+        case HitWhen::Above:
+            j.hit[i] = *value > limit->value;
+            break;
+        case HitWhen::Below:
+            j.hit[i] = *value < limit->value;
+            break;
+        case HitWhen::PositiveBelow:
+            j.hit[i] = *value > Zero && *value < limit->value;
+            break;
         }
     }
-    if (const auto value = number(highlow ? low : close)) {
-        const auto limit = wariai ? percentLimit(percentDown, reference, false) : amountLimit(lowerPrice);
-        if (limit) {
-            lowerLimitText = limit->text;
-            j.hit[PriceBelowLower] = *value > Zero && *value < limit->value;
-        }
-    }
-    if (const auto value = number(change))
-        if (const auto limit = number(upperChange))
-            j.hit[ChangeAboveUpper] = *value > *limit;
-    if (const auto value = number(change))
-        if (const auto limit = number(lowerChange))
-            j.hit[ChangeBelowLower] = *value < *limit;
-    if (const auto value = number(volume))
-        if (const auto limit = number(upperVolume))
-            j.hit[VolumeAboveUpper] = *value > *limit;
-    if (const auto value = number(volume))
-        if (const auto limit = number(lowerVolume))
-            j.hit[VolumeBelowLower] = *value < *limit;
-
     if (!j.anyHit())
         return j;
 
     std::vector<std::string>& b = j.block;
     b.push_back(std::string(50, '*'));
     b.push_back(col(p.NameColumn) + "がチェックにかかりました！！！");
-    if (j.hit[PriceAboveUpper]) {
-        b.push_back(highlow ? "本日の高値が設定上限値を上回りました。" : "本日の株価が設定上限値を上回りました。");
-        b.push_back(highlow ? "＞本日の高値　　　" + high : "＞本日の株価　　　" + close);
-        b.push_back("＞設定上限値　　　" + upperLimitText);
-    }
-    if (j.hit[PriceBelowLower]) {
-        b.push_back(highlow ? "本日の安値が設定下限値を下回りました。" : "本日の株価が設定下限値を下回りました。");
-        b.push_back(highlow ? "＞本日の安値　　　" + low : "＞本日の株価　　　" + close);
-        b.push_back("＞設定下限値　　　" + lowerLimitText);
-    }
-    if (j.hit[ChangeAboveUpper]) {
-        b.push_back("本日の株価が設定上限値を上回りました。");
-        b.push_back("＞本日の株価変動　" + change);
-        b.push_back("＞設定上限値　　　" + upperChange);
-    }
-    if (j.hit[ChangeBelowLower]) {
-        b.push_back("本日の株価変動が設定下限値を下回りました。");
-        b.push_back("＞本日の株価変動　" + change);
-        b.push_back("＞設定下限値　　　" + lowerChange);
-    }
-    if (j.hit[VolumeAboveUpper]) {
-        b.push_back("本日の出来高が設定上限値を上回りました。");
-        b.push_back("＞本日の出来高　　" + volume);
-        b.push_back("＞設定上限値　　　" + upperVolume);
-    }
-    if (j.hit[VolumeBelowLower]) {
-        b.push_back("本日の出来高が設定下限値を下回りました。");
-        b.push_back("＞本日の出来高　　" + volume);
-        b.push_back("＞設定下限値　　　" + lowerVolume);
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        if (!j.hit[i])
+            continue;
+        b.push_back(checks[i].headline);
+        b.push_back(checks[i].valueLabel + checks[i].value);
+        b.push_back(checks[i].limitLabel + limitTexts[i]);
     }
     return j;
 }

@@ -32,8 +32,10 @@ platform::ShellRequest EditorRequest(const std::string& fileName, const std::str
     r.showMode = platform::SW_SHOW;
     if (editorMode == shared::keys::kanrenzuke) {
         r.file = fileName;
+        r.target = platform::ShellTarget::Document;
         return r;
     }
+    r.target = platform::ShellTarget::Program;
     r.file = platform::extractFileName(editorPath);
     r.folder = platform::extractFileDir(editorPath);
     r.parameters = QuoteArgument(startDir.bytes() + "/" + platform::sjis::toUtf8(fileName));

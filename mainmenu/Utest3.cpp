@@ -69,7 +69,7 @@ void TForm3::settei_BtnClick()
 void TForm3::jikko_BtnClick()
 {
     // By relative name in the current folder, which is always StartDir.
-    shared::ShellOpenFile("trelscan", "", "", platform::SW_SHOW);
+    shared::ShellOpenFile("trelscan", "", "", platform::SW_SHOW, platform::ShellTarget::Program);
 }
 
 void TForm3::kankyo_BtnClick()
@@ -79,7 +79,8 @@ void TForm3::kankyo_BtnClick()
 
 void TForm3::help_BtnClick()
 {
-    shared::ShellOpenFile("treldoc.hlp", "", "", platform::SW_SHOW);
+    // A document: opened by association, never run, even with its execute bit.
+    shared::ShellOpenFile("treldoc.hlp", "", "", platform::SW_SHOW, platform::ShellTarget::Document);
 }
 
 void TForm3::syuryo_BtnClick()

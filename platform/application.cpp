@@ -36,8 +36,15 @@ State& state()
 
 void initialize(int& argc, char** argv, const std::string& title)
 {
-    if (!QApplication::instance())
-        new QApplication(argc, argv);  // lives as long as the program
+    if (!QApplication::instance()) {
+        // The programs read no command line, and neither does Qt: it gets the
+        // program name alone, so "-platform x" and the like change nothing.
+        // Qt keeps both for the life of the application.
+        static char fallbackName[] = "vantrel";
+        static char* qtArgv[] = {argc > 0 && argv && argv[0] ? argv[0] : fallbackName, nullptr};
+        static int qtArgc = 1;
+        new QApplication(qtArgc, qtArgv);  // lives as long as the program
+    }
     QFont::insertSubstitution(sjis::toQString("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     // A program may run with its main window hidden while it shows a box;
     // the windows end the program through terminate().

@@ -20,8 +20,9 @@ public:
 
 namespace app {
 
-// Creates the QApplication (unless one exists), substitutes the Japanese font
-// and records the program's title for the error box.
+// Creates the QApplication (unless one exists) with the program name only,
+// never the rest of the command line, substitutes the Japanese font and
+// records the program's title for the error box.
 void initialize(int& argc, char** argv, const std::string& title);
 const std::string& title();
 void setTitle(const std::string& title);

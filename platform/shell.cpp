@@ -54,10 +54,11 @@ bool isExecutableFile(const std::string& path)
 }
 
 // The file the shell would start or open; empty when there is none.
-std::string resolve(const std::string& file, const std::string& folder)
+// Only a program is looked for on PATH.
+std::string resolve(const std::string& file, const std::string& folder, ShellTarget target)
 {
     struct stat st {};
-    if (file.find('/') != std::string::npos) {
+    if (file.find('/') != std::string::npos || target == ShellTarget::Document) {
         const std::string path = join(folder, file);
         return exists(path, st) ? path : std::string();
     }
@@ -103,10 +104,10 @@ void realShell(const ShellRequest& request)
     if (file.empty())
         return;
     const std::string workDir = folder.empty() ? currentFolder() : absolute(folder);
-    const std::string target = resolve(file, workDir);
+    const std::string target = resolve(file, workDir, request.target);
     if (target.empty())
         return;
-    if (isExecutableFile(target)) {
+    if (request.target == ShellTarget::Program && isExecutableFile(target)) {
         QStringList args;
         // The parameters are in the file system's form already.
         for (const std::string& a : splitCommandLine(request.parameters))
@@ -119,9 +120,10 @@ void realShell(const ShellRequest& request)
 
 } // namespace
 
-void shellExecute(const std::string& file, const std::string& parameters, const std::string& folder, int showMode)
+void shellExecute(const std::string& file, const std::string& parameters, const std::string& folder, int showMode,
+                  ShellTarget target)
 {
-    const ShellRequest request{file, parameters, folder, showMode};
+    const ShellRequest request{file, parameters, folder, showMode, target};
     const ShellHandler& h = handler();
     if (h)
         h(request);

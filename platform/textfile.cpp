@@ -4,7 +4,10 @@
 #include "platform/sjis.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -194,26 +197,30 @@ void TextWriter::close()
         fail(name_, kClose, errno);
 }
 
-std::vector<std::string> loadStringList(const std::string& fileName)
+std::vector<std::string> loadStringList(const std::string& fileName, std::size_t maxLines)
 {
     std::FILE* f = openForReading(fileName);
+    const int fd = fileno(f);
     std::vector<std::string> lines;
     std::string current;
     bool pendingLine = false;  // something since the last line end
     bool afterCr = false;
     std::vector<char> buffer(kBufferSize);
-    for (;;) {
-        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
-        if (n == 0) {
-            if (std::ferror(f)) {
-                const int e = errno;
-                std::fclose(f);
-                fail(fileName, kRead, e ? e : EIO);
-            }
-            break;
+    // read() rather than fread(): it returns what is there, so a reader that
+    // has its lines never waits for more.
+    while (lines.size() < maxLines) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            std::fclose(f);
+            fail(fileName, kRead, e ? e : EIO);
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const char c = buffer[i];
+        if (n == 0)
+            break;
+        for (ssize_t i = 0; i < n && lines.size() < maxLines; ++i) {
+            const char c = buffer[static_cast<std::size_t>(i)];
             if (c == '\n' && afterCr) {
                 afterCr = false;
                 continue;
@@ -231,19 +238,84 @@ std::vector<std::string> loadStringList(const std::string& fileName)
     }
     if (std::fclose(f) != 0)
         fail(fileName, kClose, errno);
-    if (pendingLine)
+    if (pendingLine && lines.size() < maxLines)
         lines.push_back(std::move(current));
     return lines;
 }
 
 namespace {
 
-std::string folderOf(const std::string& utf8Name)
+const char* const kTempMark = ".vantrel-";
+const char* const kTempEnd = ".tmp";
+// Room for the mark, two numbers and the end within a 255-byte name.
+constexpr std::size_t kTempNameRoom = 200;
+
+void splitPath(const std::string& utf8Name, std::string& folder, std::string& base)
 {
     const std::size_t slash = utf8Name.rfind('/');
-    if (slash == std::string::npos)
-        return std::string();
-    return utf8Name.substr(0, slash + 1);
+    folder = slash == std::string::npos ? std::string() : utf8Name.substr(0, slash + 1);
+    base = slash == std::string::npos ? utf8Name : utf8Name.substr(slash + 1);
+}
+
+// ".<name>.vantrel-": the start of every temporary of that file.
+std::string tempPrefix(const std::string& base)
+{
+    return "." + base.substr(0, kTempNameRoom) + kTempMark;
+}
+
+bool allDigits(const std::string& s)
+{
+    if (s.empty() || s.size() > 19)
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// The process id of a temporary of the prefix ("<pid>-<n>.tmp" after it), or -1.
+long long tempOwner(const std::string& entry, const std::string& prefix)
+{
+    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0)
+        return -1;
+    std::string rest = entry.substr(prefix.size());
+    const std::size_t endSize = std::char_traits<char>::length(kTempEnd);
+    if (rest.size() <= endSize || rest.compare(rest.size() - endSize, endSize, kTempEnd) != 0)
+        return -1;
+    rest.erase(rest.size() - endSize);
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string::npos || !allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1)))
+        return -1;
+    return std::stoll(rest.substr(0, dash));
+}
+
+bool runsElsewhere(long long pid)
+{
+    if (pid <= 0 || pid == static_cast<long long>(::getpid()) || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Temporaries of this file left by saves that never reached their rename.
+// A save still running in another process keeps its own.
+void removeLeftovers(const std::string& folder, const std::string& prefix)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        const long long pid = tempOwner(entry, prefix);
+        if (pid >= 0 && !runsElsewhere(pid))
+            stale.push_back(folder + entry);
+    }
+    ::closedir(dir);
+    for (const std::string& path : stale) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.c_str());
+    }
 }
 
 bool writeAll(int fd, const std::string& data)
@@ -263,55 +335,93 @@ bool writeAll(int fd, const std::string& data)
 
 } // namespace
 
-void saveStringList(const std::string& fileName, const std::vector<std::string>& lines)
+SafeTextWriter::SafeTextWriter(const std::string& fileName) : name_(fileName)
 {
-    const std::string target = osName(fileName, kCreate);
-    if (target.empty() || target.back() == '/')
+    target_ = osName(fileName, kCreate);
+    if (target_.empty() || target_.back() == '/')
         fail(fileName, kCreate, EISDIR);
+    std::string folder;
+    std::string base;
+    splitPath(target_, folder, base);
+    const std::string prefix = tempPrefix(base);
+    removeLeftovers(folder, prefix);
 
-    // The temporary file sits beside the target so the rename stays within
-    // one file system.
+    // Beside the target, so the rename stays within one file system.
     std::random_device rd;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temp = folderOf(target) + ".vantrel-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100))
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temp_ = folder + prefix + std::to_string(::getpid()) + "-" + std::to_string(rd()) + kTempEnd;
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 100))
             fail(fileName, kCreate, errno);
     }
     // Keep the permissions of the file being replaced.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::fchmod(fd, st.st_mode & 07777);
+    if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd_, st.st_mode & 07777);
+}
 
-    auto abandon = [&](const char* what, int error) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        fail(fileName, what, error);
-    };
-
-    std::string chunk;
-    for (const auto& line : lines) {
-        chunk += line;
-        chunk += "\r\n";
-        if (chunk.size() >= kBufferSize) {
-            if (!writeAll(fd, chunk))
-                abandon(kWrite, errno);
-            chunk.clear();
-        }
+SafeTextWriter::~SafeTextWriter()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.c_str());
     }
-    if (!writeAll(fd, chunk))
+}
+
+void SafeTextWriter::abandon(const char* what, int error)
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.c_str());
+        fd_ = -1;
+    }
+    fail(name_, what, error);
+}
+
+void SafeTextWriter::flush()
+{
+    if (!writeAll(fd_, pending_))
         abandon(kWrite, errno);
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    pending_.clear();
+}
+
+void SafeTextWriter::writeLine(const std::string& line)
+{
+    if (fd_ < 0)
+        fail(name_, kWrite, EBADF);
+    pending_ += line;
+    pending_ += "\r\n";
+    if (pending_.size() >= kBufferSize)
+        flush();
+}
+
+void SafeTextWriter::commit()
+{
+    if (fd_ < 0)
+        fail(name_, kWrite, EBADF);
+    flush();
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         abandon(kWrite, errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        abandon(kClose, errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        abandon(kCreate, errno);
+    const int closed = ::close(fd_);
+    const int closeError = errno;
+    fd_ = -1;
+    if (closed != 0) {
+        ::unlink(temp_.c_str());
+        fail(name_, kClose, closeError);
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(temp_.c_str());
+        fail(name_, kCreate, e);
+    }
+}
+
+void saveStringList(const std::string& fileName, const std::vector<std::string>& lines)
+{
+    SafeTextWriter file(fileName);
+    for (const auto& line : lines)
+        file.writeLine(line);
+    file.commit();
 }
 
 } // namespace platform

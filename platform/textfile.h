@@ -2,6 +2,7 @@
 // Text files as the system reads and writes them. Every failure raises
 // EInOutError naming the file and the reason; an opened file is closed on every
 // way out.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,12 +49,39 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// A file written whole or not at all: the lines (each with CR LF) go to a
+// temporary ".<name>.vantrel-<pid>-<n>.tmp" beside the file, which commit()
+// renames into place. A writer left without commit (an error on the way)
+// removes its temporary, so the name holds either the previous file or the
+// whole new one. Leftovers of earlier saves of the same file that were killed
+// before their rename are removed, unless their process still runs. Errors
+// raise EInOutError naming fileName.
+class SafeTextWriter {
+public:
+    explicit SafeTextWriter(const std::string& fileName);  // creates the temporary; throws
+    ~SafeTextWriter();                                      // removes it unless committed
+    SafeTextWriter(const SafeTextWriter&) = delete;
+    SafeTextWriter& operator=(const SafeTextWriter&) = delete;
+
+    void writeLine(const std::string& line);
+    void commit();  // writes out, syncs and renames; throws
+
+private:
+    void flush();
+    [[noreturn]] void abandon(const char* what, int error);
+    std::string name_;
+    std::string target_;
+    std::string temp_;
+    std::string pending_;
+    int fd_ = -1;
+};
+
 // String list: a line ends at CR LF, a lone CR or a lone LF; a last line
 // without line end counts; a line end at the very end adds no empty line.
-std::vector<std::string> loadStringList(const std::string& fileName);
+// Reading stops after maxLines lines: a longer file costs no more.
+std::vector<std::string> loadStringList(const std::string& fileName, std::size_t maxLines = SIZE_MAX);
 
-// Writes every line with CR LF beside the file, then renames it into place,
-// so a failed write leaves the previous file whole. Errors name fileName.
+// The lines through a SafeTextWriter: a failed write leaves the previous file whole.
 void saveStringList(const std::string& fileName, const std::vector<std::string>& lines);
 
 } // namespace platform

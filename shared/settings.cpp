@@ -31,7 +31,7 @@ std::vector<std::string> LoadWatchList(const std::string& fileName, const std::s
 {
     std::vector<std::string> list;
     if (platform::fileExists(fileName))
-        list = platform::loadStringList(fileName);
+        list = platform::loadStringList(fileName, SlotCount);
     list.resize(SlotCount, fill);
     return list;
 }

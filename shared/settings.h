@@ -44,7 +44,8 @@ const std::string& DisplayModeKey(DisplayMode mode);
 
 // The watch list as both readers take it: the string-list load of the file,
 // cut to SlotCount lines and filled with fill; SlotCount fill lines when the
-// file does not exist (it is not created). Read errors propagate.
+// file does not exist (it is not created). Nothing past the SlotCount-th line
+// is read. Read errors propagate.
 std::vector<std::string> LoadWatchList(const std::string& fileName, const std::string& fill);
 
 } // namespace shared

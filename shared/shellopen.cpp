@@ -5,10 +5,10 @@
 namespace shared {
 
 void ShellOpenFile(const std::string& file, const std::string& parameters,
-                   const std::string& folder, int showMode)
+                   const std::string& folder, int showMode, platform::ShellTarget target)
 {
     // Texts past the original 79-byte limit are passed whole: nothing is cut.
-    platform::shellExecute(file, parameters, folder, showMode);
+    platform::shellExecute(file, parameters, folder, showMode, target);
 }
 
 } // namespace shared

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 using namespace spine_test;
 using testing_support::crlf;
@@ -62,6 +63,7 @@ struct EndCase {
     const char* envBytes = nullptr;            // when set, kankyof.dat holds these bytes instead
     bool priceFile = true;                     // kb010301.dat in the price folder
     bool dayRecord = false;                    // td010301.txt from an earlier run
+    bool checkFileBlocked = false;             // a folder named ck010301.txt
     std::string watch = Watch;
     EndState end = FailureEnd;
     std::vector<std::string> lines = {};
@@ -109,6 +111,14 @@ const EndCase endCases[] = {
                "本日の持株内容記録ファイル作成が正常に行われました。",
                "株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。", StopHint}},
     // An exception escaping a step: its box, then the failure end.
+    // Without its check result the day record goes too, so the next run
+    // with the new-files-only condition does the day again.
+    {.name = "CheckFileCannotBeWritten",
+     .checkFileBlocked = true,
+     .lines = {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat",
+               "\"極洋\"の株価を取得しました。", "\"トヨタ自動車\"の株価を取得しました。",
+               "本日の持株内容記録ファイル作成が正常に行われました。", StopHint},
+     .boxes = {"ファイル ck010301.txt を作成できません（フォルダです）."}},
     {.name = "EmptySettingsFile",
      .env = std::nullopt,
      .envBytes = "",
@@ -147,6 +157,8 @@ TEST_P(RunEnds, LeaveTheStateOfTheirEnd)
         writeBytes("prices/kb010301.dat", BoardPrices);
     if (c.dayRecord)
         writeBytes("td010301.txt", "old\r\n");
+    if (c.checkFileBlocked)
+        std::filesystem::create_directory("ck010301.txt");
 
     std::vector<std::string> boxes;
     platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
@@ -184,6 +196,13 @@ TEST_P(RunEnds, LeaveTheStateOfTheirEnd)
     if (c.dayRecord) {
         EXPECT_EQ(testing_support::readBytes("td010301.txt"), "old\r\n");
         EXPECT_FALSE(testing_support::exists("ck010301.txt"));
+    }
+    if (c.checkFileBlocked) {
+        std::filesystem::remove("ck010301.txt");
+        std::set<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            left.insert(e.path().filename().string());
+        EXPECT_EQ(left, (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "prices"}));
     }
 }
 

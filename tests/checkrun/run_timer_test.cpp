@@ -135,6 +135,7 @@ TEST_P(Openings, FollowTheDisplayModes)
         EXPECT_EQ(r.parameters, "");
         EXPECT_EQ(r.folder, "");
         EXPECT_EQ(r.showMode, platform::SW_SHOW);
+        EXPECT_EQ(r.target, platform::ShellTarget::Document);
     }
     EXPECT_EQ(opened, c.opened);
     EXPECT_EQ(Utrelscan::ExitState, "pgmend");

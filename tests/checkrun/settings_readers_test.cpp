@@ -185,4 +185,16 @@ TEST_P(WatchReading, AlwaysGivesThirtySlots)
 INSTANTIATE_TEST_SUITE_P(Settings, WatchReading, ::testing::ValuesIn(watchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The ten lines are read and nothing after them, however long the file.
+TEST_F(RunTest, SettingsFileReadsNoFurtherThanItsTenLines)
+{
+    writeBytes("kankyof.dat", crlf(TenLines) + std::string(16 << 20, '\n'));
+    const long long before = testing_support::bytesReadSoFar();
+    if (before < 0)
+        GTEST_SKIP() << "no /proc/self/io";
+    ASSERT_TRUE(form->LoadEnvSettings());
+    EXPECT_LT(testing_support::bytesReadSoFar() - before, 1 << 20);
+    EXPECT_EQ(Utrelscan::EditorPath, TenLines[9]);
+}
+
 } // namespace

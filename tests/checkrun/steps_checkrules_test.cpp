@@ -168,6 +168,37 @@ TEST(StepsJudgeSlot, PercentLimitLinesShowTheComputedLimitAndFactor)
     EXPECT_EQ(raw.block[4], "＞設定上限値　　　210 ( =  200 x 1.05 )");
 }
 
+// Extended arithmetic puts these limits a few units off the printed value:
+// a price on the printed limit is no hit, one yen beyond it is.
+TEST(StepsJudgeSlot, PercentBandComparesWithThePrintedLimit)
+{
+    const struct {
+        const char* reference;
+        const char* percent;
+        bool upper;
+        int limit;
+    } cases[] = {
+        {"50", "30", false, 35},    {"80", "30", false, 56},   {"200", "30", false, 140}, {"1000", "30", false, 700},
+        {"300", "30", false, 210},  {"200", "10", false, 180}, {"200", "5", true, 210},    {"50", "20", true, 60},
+        {"200", "7", true, 214},    {"200", "20", true, 240},  {"300", "7", true, 321},    {"200", "10", true, 220},
+    };
+    const shared::PriceFileParams board = shared::BoardSourceParams();
+    for (const auto& c : cases) {
+        const Entry e = c.upper ? percents(c.reference, c.percent, "") : percents(c.reference, "", c.percent);
+        const std::string what = std::string(c.reference) + (c.upper ? " +" : " -") + c.percent + "%";
+        const int beyond = c.upper ? c.limit + 1 : c.limit - 1;
+        const char* const beyondHits = c.upper ? "100000" : "010000";
+        EXPECT_EQ(hits(JudgeSlot(e.line(), prices("", "", std::to_string(c.limit)).line(), board)), "000000") << what;
+        const checkrun::SlotJudgement j = JudgeSlot(e.line(), prices("", "", std::to_string(beyond)).line(), board);
+        EXPECT_EQ(hits(j), beyondHits) << what;
+        ASSERT_EQ(j.block.size(), 5u) << what;
+        const std::string label = c.upper ? "＞設定上限値　　　" : "＞設定下限値　　　";
+        EXPECT_EQ(j.block[4].substr(0, label.size() + std::to_string(c.limit).size() + 1),
+                  label + std::to_string(c.limit) + " ")
+            << what;
+    }
+}
+
 TEST(StepsJudgeSlot, OneBlockHoldsEveryHitInCheckOrder)
 {
     Entry e = amounts("250", "100", "highlow");

@@ -474,6 +474,8 @@ TEST_F(Steps, OpenInEditor)
         EXPECT_EQ(r.parameters, c.expected.parameters) << c.startDir;
         EXPECT_EQ(r.folder, c.expected.folder) << c.startDir;
         EXPECT_EQ(r.showMode, platform::SW_SHOW);
+        EXPECT_EQ(r.target, std::string(c.mode) == "kanrenzuke" ? platform::ShellTarget::Document
+                                                                 : platform::ShellTarget::Program);
         if (!r.parameters.empty()) {
             EXPECT_EQ(platform::splitCommandLine(r.parameters), std::vector<std::string>{c.startDir + "/td000105.txt"})
                 << c.startDir;

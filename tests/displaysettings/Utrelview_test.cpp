@@ -403,4 +403,18 @@ TEST_F(TrelviewWindow, ControlsSitInTheirGroupsWithTheirCaptionsHintsAndTabOrder
     EXPECT_EQ(chain, std::vector<const QWidget*>(std::begin(order), std::end(order)));
 }
 
+// The five lines are read and nothing after them, however long the file.
+TEST_F(TrelviewWindow, ReadsNoFurtherThanItsFiveLines)
+{
+    ThjsForm& w = open();
+    writeBytes(file(), crlf({"22:00", "06:00", "noikkai", "hyoji2", "nohyoji"}) + std::string(16 << 20, '\n'));
+    const long long before = testing_support::bytesReadSoFar();
+    if (before < 0)
+        GTEST_SKIP() << "no /proc/self/io";
+    w.LoadSettings();
+    EXPECT_LT(testing_support::bytesReadSoFar() - before, 1 << 20);
+    EXPECT_EQ(platform::text(w.made_Edit), "06:00");
+    EXPECT_EQ(checkedMode(w.ck_hyoji1_RBtn, w.ck_hyoji2_RBtn, w.ck_nohyoji_RBtn), Mode::nohyoji);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +138,7 @@ struct Scenario {
     Lines deleted = {};               // given files that the run removes
     Lines opened = {};                // files handed to the editor, in any order
     std::string runFolder = "run dir";  // the working folder's name (UTF-8); blanks in it
+    Lines args = {};                    // after the program name
 };
 
 Env env(void (*change)(Env&))
@@ -234,6 +236,12 @@ std::vector<Scenario> scenarios()
          .given = {price("kb010301.dat")},
          .log = boardRun("010301") + Lines{"終了1秒前"},
          .expected = results("010301", true)},
+        // The programs read no command line; Qt's own options included.
+        {.name = "QtOptionsOnTheCommandLine",
+         .given = {price("kb010301.dat")},
+         .log = boardRun("010301"),
+         .expected = results("010301", true),
+         .args = {"-platform", "none", "-reverse", "-style", "x", "kankyof.dat"}},
         {.name = "NiftyPairOfDifferentDates",
          .env = env([](Env& e) { e.source = "kabukatu"; }),
          .given = {price("W010228", NiftyW), price("N010301", NiftyN)},
@@ -325,7 +333,9 @@ struct Outcome {
     int status = 0;
 };
 
-Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::path& output)
+// fileSizeLimit: RLIMIT_FSIZE of the run (its output then goes nowhere).
+Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::path& output, Lines args = {},
+                    rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     std::vector<std::string> env;
     // Sanitized builds: libfaketime is preloaded ahead of the sanitizer, and
@@ -354,16 +364,23 @@ Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::pa
         envp.push_back(s.data());
     envp.push_back(nullptr);
     std::string program = TRELSCAN_PATH;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
 
     const pid_t pid = fork();
     if (pid == 0) {
-        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool limited = fileSizeLimit != RLIM_INFINITY;
+        const int fd = limited ? open("/dev/null", O_WRONLY) : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || chdir(folder.c_str()) != 0)
             _exit(126);
         dup2(fd, 1);
         dup2(fd, 2);
-        execve(program.c_str(), argv, envp.data());
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        if (limited && setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(125);
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     Outcome outcome;
@@ -504,7 +521,7 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
             expectedNames.insert(f.name);
     }
 
-    const Outcome outcome = runTrelscan(run, s.now, root / "trelscan.out");
+    const Outcome outcome = runTrelscan(run, s.now, root / "trelscan.out", s.args);
     ASSERT_TRUE(outcome.ended) << "trelscan did not end; killed";
     EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0)
         << "status " << outcome.status << "\n" << readBytes(root / "trelscan.out");
@@ -527,6 +544,52 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
         expectedCalls.push_back(editorDir.string() + "|1|" + (run / name).string());
     std::sort(expectedCalls.begin(), expectedCalls.end());
     EXPECT_EQ(editorCalls(editorLog, expectedCalls.size()), expectedCalls);
+}
+
+// A run killed while it writes its day record (a file-size limit) leaves no
+// day record, only the temporary of the interrupted save; the next run with
+// the new-files-only condition does the day and removes that leftover, and a
+// leftover of another file stays.
+TEST(TrelscanKilled, WhileWritingTheDayRecordTheNextRunDoesTheDay)
+{
+    if (!fs::exists(FakeTimeLibrary))
+        GTEST_SKIP() << "libfaketime is not installed";
+    testing_support::TempDir temp;
+    const fs::path root = fs::canonical(temp.path());
+    const fs::path run = root / "run";
+    const fs::path prices = root / "prices";
+    fs::create_directory(run);
+    fs::create_directory(prices);
+    Env e;
+    e.conditionMode = "jyoken";
+    writeBytes(run / "kankyof.dat", crlf({e.source, prices.string(), e.dayMode, e.checkMode, e.messageMode, e.msgTime,
+                                          e.deleteMode, e.conditionMode, e.editorMode, "/bin/true"}));
+    writeBytes(run / "kansidtf.dat", WatchHit);
+    writeBytes(prices / "kb010301.dat", BoardPrices);
+    const std::set<std::string> settings = {"kankyof.dat", "kansidtf.dat"};
+
+    // The day record is 300 bytes and more; nothing before it writes a file.
+    const Outcome killed = runTrelscan(run, "2001-03-01 09:00:00", root / "killed.out", {}, 200);
+    ASSERT_TRUE(killed.ended);
+    ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGXFSZ) << "status " << killed.status;
+    std::set<std::string> left = listing(run);
+    for (const std::string& name : settings)
+        left.erase(name);
+    ASSERT_EQ(left.size(), 1u) << "only the interrupted save's temporary";
+    const std::string leftover = *left.begin();
+    EXPECT_EQ(leftover.rfind(".td010301.txt.vantrel-", 0), 0u) << leftover;
+
+    // A leftover of another file, of a process that has ended.
+    const std::string otherLeftover = ".td010228.txt" + leftover.substr(std::string(".td010301.txt").size());
+    writeBytes(run / otherLeftover, "partial");
+
+    const Outcome rerun = runTrelscan(run, "2001-03-01 09:00:00", root / "rerun.out");
+    ASSERT_TRUE(rerun.ended);
+    EXPECT_TRUE(WIFEXITED(rerun.status) && WEXITSTATUS(rerun.status) == 0) << readBytes(root / "rerun.out");
+    for (const File& f : results("010301", true))
+        EXPECT_EQ(readBytes(run / f.name), f.bytes) << f.name;
+    EXPECT_EQ(listing(run), (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "kansikrk.txt", "td010301.txt",
+                                                   "ck010301.txt", otherLeftover}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, TrelscanRun, ::testing::ValuesIn(scenarios()),

@@ -64,15 +64,19 @@ TEST_F(MainMenu, StartsTheCheckRunAndOpensTheHelpByRelativeName)
     click(Form3->jikko_Btn);
     click(Form3->jikko_Btn);  // each press starts one more run
     click(Form3->help_Btn);
+    using platform::ShellTarget;
     const struct {
         const char* file;
-    } expected[] = {{"trelscan"}, {"trelscan"}, {"treldoc.hlp"}};
+        ShellTarget target;
+    } expected[] = {{"trelscan", ShellTarget::Program}, {"trelscan", ShellTarget::Program},
+                    {"treldoc.hlp", ShellTarget::Document}};
     ASSERT_EQ(shell.calls.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(shell.calls[i].file, expected[i].file);
         EXPECT_EQ(shell.calls[i].parameters, "");
         EXPECT_EQ(shell.calls[i].folder, "");
         EXPECT_EQ(shell.calls[i].showMode, platform::SW_SHOW);
+        EXPECT_EQ(shell.calls[i].target, expected[i].target);
     }
     EXPECT_EQ(platform::currentFolder(), Form3->StartDir);
 }

@@ -106,7 +106,7 @@ TEST_F(ShellStart, StartsExactlyTheNamedProgramWithItsArguments)
     writeRecorder(dir_.path() / "work dir" / name, "named");
     const std::string longArg(100, 'L');
     shellExecute(name, R"(plain "two words" a\"b c:\dir\ )" + longArg + R"( ;$(touch pwned2) )" + sjis::toUtf8("株価"),
-                 dir_.sjisPath() + "/work dir", SW_SHOW);
+                 dir_.sjisPath() + "/work dir", SW_SHOW, ShellTarget::Program);
     EXPECT_EQ(waitForRecord("named"),
               expected(dir_.path() / "work dir",
                        {"plain", "two words", "a\"b", "c:\\dir\\", longArg, ";$(touch", "pwned2)", "株価"}));
@@ -118,42 +118,77 @@ TEST_F(ShellStart, FindsTheFileInTheCurrentFolderTheFolderAndOnPath)
 {
     // An empty folder: the current folder, which is also the working folder.
     writeRecorder(dir_.path() / sjis::toUtf8("株価 start"), "current");
-    shellExecute("株価 start", "", "", SW_SHOW);
+    shellExecute("株価 start", "", "", SW_SHOW, ShellTarget::Program);
     EXPECT_EQ(waitForRecord("current"), expected(dir_.path(), {}));
 
     // A name with "/" is relative to the (relative) folder.
     fs::create_directories(dir_.path() / "base" / "sub");
     writeRecorder(dir_.path() / "base" / "sub" / "tool", "relative");
-    shellExecute("sub/tool", "x", "base", SW_SHOW);
+    shellExecute("sub/tool", "x", "base", SW_SHOW, ShellTarget::Program);
     EXPECT_EQ(waitForRecord("relative"), expected(dir_.path() / "base", {"x"}));
 
     // Not in the folder: found on PATH, started in the folder.
     writeRecorder(dir_.path() / "bin" / "vantrel-path-tool", "path");
-    shellExecute("vantrel-path-tool", "\"a b\"", "base", SW_SHOW);
+    shellExecute("vantrel-path-tool", "\"a b\"", "base", SW_SHOW, ShellTarget::Program);
     EXPECT_EQ(waitForRecord("path"), expected(dir_.path() / "base", {"a b"}));
 }
 
 TEST_F(ShellStart, OpensOtherFilesByAssociationAndIgnoresMissingOnes)
 {
-    shellExecute("missing.txt", "", "", SW_SHOW);
-    shellExecute("nothing/here", "", "", SW_SHOW);
+    shellExecute("missing.txt", "", "", SW_SHOW, ShellTarget::Document);
+    shellExecute("nothing/here", "", "", SW_SHOW, ShellTarget::Document);
     writeBytes(dir_.path() / "ck 000105;$(x).txt", "result\r\n");
-    shellExecute("ck 000105;$(x).txt", "ignored", "", SW_SHOW);
+    shellExecute("ck 000105;$(x).txt", "ignored", "", SW_SHOW, ShellTarget::Document);
     EXPECT_EQ(waitForRecord("opened"), expected(dir_.path(), {dir_.sjisPath() + "/ck 000105;$(x).txt"}));
+}
+
+// A document goes to the association even when it could run, and is never
+// looked for on PATH; a program of the same kind starts.
+TEST_F(ShellStart, OpensADocumentNeverRunsIt)
+{
+    // An opener that keeps one line per call, so a call too many shows.
+    const fs::path log = dir_.path() / "opened.log";
+    writeBytes(dir_.path() / "bin" / "xdg-open", "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >> '" + log.string() + "'\n");
+    ::chmod((dir_.path() / "bin" / "xdg-open").c_str(), 0755);
+    writeRecorder(dir_.path() / "treldoc.hlp", "ran");
+    writeRecorder(dir_.path() / "bin" / "vantrel-doc-on-path.hlp", "ran from path");
+
+    shellExecute("vantrel-doc-on-path.hlp", "", "", SW_SHOW, ShellTarget::Document);
+    shellExecute("treldoc.hlp", "", "", SW_SHOW, ShellTarget::Document);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 1000 && lines.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lines.clear();
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, std::vector<std::string>{"[" + (dir_.path() / "treldoc.hlp").string() + "]"});
+    EXPECT_FALSE(fs::exists(dir_.path() / "ran.rec"));
+    EXPECT_FALSE(fs::exists(dir_.path() / "ran from path.rec"));
+
+    shellExecute("treldoc.hlp", "", "", SW_SHOW, ShellTarget::Program);
+    EXPECT_EQ(waitForRecord("ran"), expected(dir_.path(), {}));
 }
 
 TEST(ShellHandler, RecordsTheFourValues)
 {
     ShellRecorder recorder;
-    shellExecute("trelscan", "", "", SW_SHOW);
-    shellExecute(std::string(100, 'f'), std::string(90, 'p'), "/d", 1);
+    shellExecute("trelscan", "", "", SW_SHOW, ShellTarget::Program);
+    shellExecute(std::string(100, 'f'), std::string(90, 'p'), "/d", 1, ShellTarget::Document);
     ASSERT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(recorder.calls[0].file, "trelscan");
     EXPECT_EQ(recorder.calls[0].showMode, SW_SHOW);
+    EXPECT_EQ(recorder.calls[0].target, ShellTarget::Program);
     EXPECT_EQ(recorder.calls[1].file, std::string(100, 'f'));
     EXPECT_EQ(recorder.calls[1].parameters, std::string(90, 'p'));
     EXPECT_EQ(recorder.calls[1].folder, "/d");
     EXPECT_EQ(recorder.calls[1].showMode, 1);
+    EXPECT_EQ(recorder.calls[1].target, ShellTarget::Document);
 }
 
 } // namespace

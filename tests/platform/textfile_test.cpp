@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -160,7 +163,83 @@ TEST(StringList, LoadRules)
         SCOPED_TRACE(::testing::PrintToString(c.bytes));
         writeBytes(dir.path() / "list.dat", c.bytes);
         EXPECT_EQ(loadStringList("list.dat"), c.lines);
+        // A maximum keeps exactly the first lines of the whole load.
+        for (std::size_t n = 0; n <= c.lines.size(); ++n)
+            EXPECT_EQ(loadStringList("list.dat", n), std::vector<std::string>(c.lines.begin(), c.lines.begin() + n));
     }
+}
+
+// A writer that never stops: the load must return once it has its lines.
+TEST(StringList, StopsReadingAfterTheMaximum)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "endless.dat").c_str(), 0600), 0);
+    const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([path = dir.path() / "endless.dat"] {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        const std::string chunk = crlf(std::vector<std::string>(1000, "0000,,,,,,,,,,,kingaku,last"));
+        while (fd >= 0 && ::write(fd, chunk.data(), chunk.size()) > 0) {
+        }
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const std::vector<std::string> lines = loadStringList("endless.dat", 30);
+    writer.join();
+    std::signal(SIGPIPE, oldHandler);
+    EXPECT_EQ(lines, std::vector<std::string>(30, "0000,,,,,,,,,,,kingaku,last"));
+}
+
+TEST(SafeTextWriter, TheFileIsWholeOrNotThere)
+{
+    TempDir dir;
+    const std::vector<std::string> big(3000, std::string(99, 'x'));  // several buffers
+    {
+        SafeTextWriter w("out.txt");
+        for (const auto& line : big)
+            w.writeLine(line);
+        EXPECT_FALSE(fs::exists(dir.path() / "out.txt")) << "nothing under the name before the commit";
+        w.commit();
+    }
+    EXPECT_EQ(readBytes(dir.path() / "out.txt"), crlf(big));
+
+    // An error between the lines: the writer goes without commit.
+    try {
+        SafeTextWriter w("new.txt");
+        w.writeLine("partial");
+        throw std::runtime_error("on the way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.txt"});
+}
+
+// Temporaries of saves killed before their rename: the next save of the same
+// file removes its own, unless another process that still runs is saving it.
+TEST(SafeTextWriter, RemovesLeftoversOfEarlierSavesOfTheSameFileOnly)
+{
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string ours = std::to_string(::getpid());
+    const std::string live = std::to_string(::getppid());
+    fs::create_directory(dir.path() / "sub");
+    for (const std::string& name :
+         {".list.dat.vantrel-" + dead + "-1.tmp", ".list.dat.vantrel-" + ours + "-2.tmp",
+          ".list.dat.vantrel-" + live + "-3.tmp", ".other.dat.vantrel-" + dead + "-4.tmp",
+          ".list.dat.vantrel-" + dead + "-x.tmp", ".list.dat.vantrel-" + dead + "-5.tmp.old",
+          ".list.dat.x.vantrel-" + dead + "-6.tmp", "sub/.list.dat.vantrel-" + dead + "-7.tmp"})
+        writeBytes(dir.path() / name, "partial");
+    saveStringList("list.dat", {"new"});
+    EXPECT_EQ(readBytes(dir.path() / "list.dat"), "new\r\n");
+    std::vector<std::string> kept = {".list.dat.vantrel-" + live + "-3.tmp", ".other.dat.vantrel-" + dead + "-4.tmp",
+                                     ".list.dat.vantrel-" + dead + "-x.tmp", ".list.dat.vantrel-" + dead + "-5.tmp.old",
+                                     ".list.dat.x.vantrel-" + dead + "-6.tmp", "list.dat", "sub"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(entries(dir.path()), kept);
+    EXPECT_TRUE(fs::exists(dir.path() / "sub" / (".list.dat.vantrel-" + dead + "-7.tmp")));
 }
 
 TEST(StringList, SaveReplacesTheFileWithCrLfLines)

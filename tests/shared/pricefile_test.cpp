@@ -67,6 +67,21 @@ TEST(LoadWatchList, CutsToThirtyAndFills)
     EXPECT_EQ(list[3], "F");
 }
 
+// A huge list (here 16 MB of lone LFs) costs no more than the 30 lines kept.
+TEST(LoadWatchList, ReadsNothingPastTheThirtiethLine)
+{
+    testing_support::TempDir dir;
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 30; ++i)
+        lines.push_back(std::to_string(1000 + i));
+    testing_support::writeBytes("kansidtf.dat", testing_support::crlf(lines) + std::string(16 << 20, '\n'));
+    const long long before = testing_support::bytesReadSoFar();
+    if (before < 0)
+        GTEST_SKIP() << "no /proc/self/io";
+    EXPECT_EQ(shared::LoadWatchList("kansidtf.dat", "F"), lines);
+    EXPECT_LT(testing_support::bytesReadSoFar() - before, 1 << 20);
+}
+
 TEST(DisplayModeKeys, OnlyTheExactKeysShow)
 {
     const struct {

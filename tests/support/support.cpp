@@ -64,6 +64,17 @@ bool exists(const fs::path& file)
     return fs::exists(file);
 }
 
+long long bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
 std::string crlf(const std::vector<std::string>& lines)
 {
     std::string out;

@@ -43,6 +43,9 @@ inline std::string fromU8(const char8_t* text)
 }
 // Lines joined with CR LF after each, the file format of the system.
 std::string crlf(const std::vector<std::string>& lines);
+// Bytes this process has read from files so far, by the kernel's count
+// (-1 where the system does not tell): how much a load reads, untimed.
+long long bytesReadSoFar();
 
 // Records shell calls instead of starting anything.
 class ShellRecorder {
