@@ -8,12 +8,16 @@
 #include "shared/pricefile.h"
 #include "shared/settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <functional>
@@ -25,6 +29,26 @@ namespace {
 
 // The settings file, named at creation and written again at every close.
 std::string KankyoFileName;
+
+// Tabs padded as narrowly as the desktop's own tab control pads them, so that
+// the five captions stand side by side, whole, at the form font.
+class NarrowTabStyle : public QProxyStyle {
+public:
+    explicit NarrowTabStyle(QObject* owner) : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+        setParent(owner);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return TabPadding;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    static constexpr int TabPadding = 12;  // both sides together
+};
 
 // A radio that reports a released mouse button or key after its own handling,
 // so that the new selection has already taken effect.
@@ -128,6 +152,10 @@ TksForm::TksForm(QWidget* parent)
 
     PageControl1 = new QTabWidget(this);
     platform::place(PageControl1, 8, 8, 425, 257);
+    QTabBar* tabBar = PageControl1->tabBar();
+    tabBar->setStyle(new NarrowTabStyle(tabBar));
+    PageControl1->setElideMode(Qt::ElideNone);
+    PageControl1->setUsesScrollButtons(false);
     TabSheet1 = new QWidget;
     TabSheet3 = new QWidget;
     TabSheet5 = new QWidget;

@@ -7,10 +7,15 @@
 #include "platform/widgets.h"
 #include "tests/support/support.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -123,6 +128,44 @@ TEST_F(KankyoDialog, WithoutFileShowsDefaultsAndEveryCloseWritesThem)
         EXPECT_FALSE(ksForm->isVisible());
         EXPECT_EQ(written(), crlf(DefaultLines));
     }
+}
+
+TEST_F(KankyoDialog, AllFiveTabsStandWholeSideBySideAtTheFormFont)
+{
+    int argc = 0;
+    platform::app::initialize(argc, nullptr, "vantrel");  // the form font's substitute, as at start-up
+    create();
+    Form3->kankyo_BtnClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ksForm));
+    QTabWidget* pages = ksForm->PageControl1;
+    QTabBar* bar = pages->tabBar();
+    ASSERT_EQ(QFontInfo(bar->font()).family(), QStringLiteral("IPAPGothic"));
+    ASSERT_EQ(bar->count(), 5);
+
+    int right = -1;
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect tab = bar->tabRect(i);
+        EXPECT_TRUE(bar->rect().contains(tab)) << tab.x() << "+" << tab.width() << " in " << bar->width();
+        EXPECT_TRUE(pages->rect().contains(QRect(bar->mapTo(pages, tab.topLeft()), tab.size())));
+        EXPECT_GT(tab.left(), right);  // in order, none over another
+        right = tab.right();
+
+        // The caption's whole width fits where the style draws it.
+        QStyleOptionTab option;
+        option.initFrom(bar);
+        option.rect = tab;
+        option.text = bar->tabText(i);
+        option.shape = bar->shape();
+        const QRect textRect = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+        EXPECT_GE(textRect.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+    }
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible());
+
+    // The last page is reached by one click on its tab.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(4).center());
+    EXPECT_EQ(pages->currentWidget(), ksForm->TabSheet4);
 }
 
 TEST_F(KankyoDialog, EmptyFileSelectsTheLastChoices)
