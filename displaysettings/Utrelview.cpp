@@ -132,15 +132,19 @@ ThjsForm::ThjsForm(QWidget* parent) : platform::Form(parent)
     platform::setCaption(close_Btn, "閉じる");
     platform::place(close_Btn, 245, 327, 75, 25);
 
-    // GroupBox3, GroupBox5, GroupBox1, then the button.
+    // GroupBox3, GroupBox5, GroupBox1, then the button, so the window starts
+    // at the selected radio of GroupBox3. The up-downs take no focus, and Qt
+    // leaves a pair with such a widget as it is, so they are not listed.
     QWidget* const order[] = {
         dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn,
         ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn,
-        kara_Edit, kara_UD, made_Edit, made_UD, ikkai_CBox,
+        kara_Edit, made_Edit, ikkai_CBox,
         close_Btn,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    platform::tabStopAtSelected({dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn});
+    platform::tabStopAtSelected({ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn});
 
     // Each event runs under the central handler, which shows what escapes.
     connect(close_Btn, &QPushButton::clicked, this,

@@ -226,6 +226,14 @@ TksForm::TksForm(QWidget* parent)
 
     tojiru_Btn = button(this, "閉じる", 304, 272, 121, 25);
 
+    platform::tabStopAtSelected({kabboard_RBtn, kabukatu_RBtn});
+    platform::tabStopAtSelected({dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn});
+    platform::tabStopAtSelected({ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn});
+    platform::tabStopAtSelected({kanrenzuke_RBtn, editer_settei_RBtn});
+    platform::tabStopAtSelected({msg_RBtn, nomsg_RBtn});
+    platform::tabStopAtSelected({sakujyo_RBtn, nosakujyo_RBtn});
+    platform::tabStopAtSelected({jyoken_RBtn, nojyoken_RBtn});
+
     ShowChoices(kankyo::EnvChoices{});
 
     auto guardedSlot = [this](void (TksForm::*handler)()) {

@@ -182,6 +182,8 @@ TForm1::TForm1(QWidget* parent) : platform::Form(parent)
     platform::setText(syoken_no_Edit, "0000");
     kingaku_RBtn->setChecked(true);
     last_RBtn->setChecked(true);
+    platform::tabStopAtSelected({kingaku_RBtn, wariai_RBtn});
+    platform::tabStopAtSelected({highlow_RBtn, last_RBtn});
 
     auto handle = [this](QPushButton* b, void (TForm1::*handler)()) {
         connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });

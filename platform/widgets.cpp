@@ -11,12 +11,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QValidator>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -197,6 +201,21 @@ void place(QWidget* control, int left, int top, int width, int height)
 void restrictToShiftJis(QLineEdit* edit, const std::string& refused)
 {
     edit->setValidator(new ShiftJisValidator(refused, edit));
+}
+
+void tabStopAtSelected(std::initializer_list<QRadioButton*> group)
+{
+    const auto radios = std::make_shared<const std::vector<QRadioButton*>>(group);
+    const auto update = [radios] {
+        const bool any = std::any_of(radios->begin(), radios->end(), [](const QRadioButton* r) { return r->isChecked(); });
+        for (QRadioButton* r : *radios) {
+            const bool stop = any ? r->isChecked() : r == radios->front();
+            r->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    };
+    for (QRadioButton* r : *radios)
+        QObject::connect(r, &QAbstractButton::toggled, r, update);
+    update();
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Shift-JIS texts on widgets, the system font and window bounds.
 #include <QString>
+#include <initializer_list>
 #include <string>
 
 class QWidget;
@@ -9,6 +10,7 @@ class QAbstractButton;
 class QLabel;
 class QGroupBox;
 class QPlainTextEdit;
+class QRadioButton;
 class QTabWidget;
 
 namespace platform {
@@ -41,5 +43,9 @@ void place(QWidget* control, int left, int top, int width, int height);
 // Edits that refuse, at input, characters without a Shift-JIS form and the
 // given ASCII characters (for example "," and line breaks).
 void restrictToShiftJis(QLineEdit* edit, const std::string& refused);
+
+// The radios of one group keyed as on the desktop: Tab stops only at the
+// selected radio (at the first while none is), arrow keys move within.
+void tabStopAtSelected(std::initializer_list<QRadioButton*> group);
 
 } // namespace platform

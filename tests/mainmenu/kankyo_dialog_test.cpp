@@ -7,6 +7,7 @@
 #include "platform/widgets.h"
 #include "tests/support/support.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +167,53 @@ TEST_F(KankyoDialog, AllFiveTabsStandWholeSideBySideAtTheFormFont)
     // The last page is reached by one click on its tab.
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(4).center());
     EXPECT_EQ(pages->currentWidget(), ksForm->TabSheet4);
+}
+
+TEST_F(KankyoDialog, TabEntersEachRadioGroupAtItsSelectedRadio)
+{
+    writeBytes(dir.path() / "kankyof.dat", crlf({"kabukatu", "/data", "hyoji2", "nohyoji", "nomsg", "5", "nosakujyo",
+                                                 "jyoken", "editerset", "/usr/bin/editor"}));
+    create();
+    Form3->kankyo_BtnClick();
+    ksForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ksForm));
+
+    // From each page's tab, Tab walks the page and ends at "閉じる". The
+    // message time is disabled with messages off and takes no focus.
+    const struct {
+        QWidget* page;
+        std::vector<QWidget*> walk;
+    } pages[] = {
+        {ksForm->TabSheet1, {ksForm->kabukatu_RBtn, ksForm->datadir_Edit, ksForm->sansyo_Btn1}},
+        {ksForm->TabSheet3, {ksForm->dt_hyoji2_RBtn, ksForm->ck_nohyoji_RBtn}},
+        {ksForm->TabSheet5, {ksForm->editer_settei_RBtn, ksForm->editer_name_Edit, ksForm->editer_sansyo_Btn}},
+        {ksForm->TabSheet2, {ksForm->nomsg_RBtn}},
+        {ksForm->TabSheet4, {ksForm->nosakujyo_RBtn, ksForm->jyoken_RBtn}},
+    };
+    QTabBar* bar = ksForm->PageControl1->tabBar();
+    for (const auto& p : pages) {
+        SCOPED_TRACE(ksForm->PageControl1->indexOf(p.page));
+        ksForm->PageControl1->setCurrentWidget(p.page);
+        bar->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> walk = p.walk;
+        walk.push_back(ksForm->tojiru_Btn);
+        for (QWidget* expected : walk) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+        }
+    }
+
+    // An arrow key moves within the group, and Tab then enters it there.
+    ksForm->PageControl1->setCurrentWidget(ksForm->TabSheet3);
+    ksForm->dt_hyoji2_RBtn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ksForm->dt_hyoji2_RBtn, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), ksForm->dt_hyoji1_RBtn);
+    EXPECT_TRUE(ksForm->dt_hyoji1_RBtn->isChecked());
+    EXPECT_TRUE(ksForm->ck_nohyoji_RBtn->isChecked());
+    QTest::keyClick(ksForm->dt_hyoji1_RBtn, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ksForm->ck_nohyoji_RBtn);
+    QTest::keyClick(ksForm->ck_nohyoji_RBtn, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), ksForm->dt_hyoji1_RBtn);
 }
 
 TEST_F(KankyoDialog, EmptyFileSelectsTheLastChoices)
