@@ -107,6 +107,9 @@ ThjsForm::ThjsForm(QWidget* parent) : platform::Form(parent)
     aida_Lbl = new QLabel(GroupBox1);
     platform::setCaption(aida_Lbl, "の間なら表示する");
     platform::place(aida_Lbl, 172, 29, 91, 12);
+    // The two times are named by the words after them, not by the group box.
+    kara_Lbl->setBuddy(kara_Edit);
+    aida_Lbl->setBuddy(made_Edit);
     ikkai_CBox = new QCheckBox(GroupBox1);
     platform::setCaption(ikkai_CBox, "一度だけ表示する");
     platform::place(ikkai_CBox, 24, 64, 121, 17);

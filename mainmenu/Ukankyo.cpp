@@ -214,6 +214,7 @@ TksForm::TksForm(QWidget* parent)
     platform::place(msgtime_UD, 217, 84, 16, 20);
     platform::setHint(msgtime_UD, "右クリック１０秒、左クリックで１秒変更できます");
     Label2 = label(GroupBox2, "秒", 240, 88, 12);
+    Label1->setBuddy(msgtime_Edit);  // named by its label, not by the group box
 
     // Page 5: deleting old files and the new-file condition.
     GroupBox6 = groupBox(TabSheet4, "ファイルの自動削除", 16, 8, 385, 97);

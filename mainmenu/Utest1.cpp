@@ -24,6 +24,7 @@
 
 #include <exception>
 #include <limits>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 std::string PriceFile1;
@@ -167,6 +168,16 @@ TForm1::TForm1(QWidget* parent) : platform::Form(parent)
     hanteitaisyo_GBox = group(TabSheet1, "価格監視時の判定対象値", 8, 268, 521, 40);
     highlow_RBtn = radio(hanteitaisyo_GBox, "高値安値で判定する", 16, 16, 160);
     last_RBtn = radio(hanteitaisyo_GBox, "終値で判定する", 200, 16, 160);
+
+    // Accessibility tools name each edit by its label, not by its group box;
+    // the two percents by the label after them, which tells them apart.
+    const std::pair<QLabel*, QLineEdit*> buddies[] = {
+        {Label1, kansi_no_Edit}, {Label2, syoken_no_Edit}, {Label3, kaisyamei_Edit}, {Label4, jyogen_Edit},
+        {Label6, kagen_Edit},    {Label8, kijyun_Edit},    {Label11, percent1_Edit}, {Label13, percent2_Edit},
+        {Label14, jyosyo_Edit},  {Label16, geraku_Edit},   {Label18, zouka_Edit},    {Label20, gensyo_Edit},
+    };
+    for (const auto& [caption, field] : buddies)
+        caption->setBuddy(field);
 
     QLineEdit* const fields[mainmenu::WatchTextFields] = {syoken_no_Edit, kaisyamei_Edit, jyogen_Edit, kagen_Edit,
                                  kijyun_Edit, percent1_Edit, percent2_Edit, jyosyo_Edit,

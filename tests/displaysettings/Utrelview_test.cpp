@@ -2,6 +2,7 @@
 #include "platform/widgets.h"
 #include "tests/support/support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -470,4 +471,18 @@ TEST_F(TrelviewWindow, ArrowKeysMoveWithinARadioGroupAndTabThenEntersAtTheNewSel
 
     pressClose();
     EXPECT_EQ(readBytes(file()), crlf({"00:00", "23:59", "ikkai", "nohyoji", "hyoji2"}));
+}
+
+TEST_F(TrelviewWindow, TheTimesAreNamedByTheWordsAfterThem)
+{
+    ThjsForm& w = open();
+    const struct {
+        QLineEdit* edit;
+        const char* name;
+    } pairs[] = {{w.kara_Edit, "から"}, {w.made_Edit, "の間なら表示する"}};
+    for (const auto& p : pairs) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.edit);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), platform::qstr(p.name));
+    }
 }

@@ -7,6 +7,7 @@
 #include "shared/settings.h"
 #include "tests/support/support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -319,6 +320,35 @@ TEST_F(EditorForm, TabEntersEachRadioPairAtItsSelectedRadio)
     form->kaisya_Btn->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form->kaisya_Btn, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form->kingaku_RBtn);
+}
+
+TEST_F(EditorForm, EachEditIsNamedByItsLabel)
+{
+    create();
+    const struct {
+        QLineEdit* edit;
+        const char* name;
+    } pairs[] = {
+        {form->kansi_no_Edit, "監視ＮＯ"},
+        {form->syoken_no_Edit, "証券コード"},
+        {form->kaisyamei_Edit, "会社名"},
+        {form->jyogen_Edit, "上限価格"},
+        {form->kagen_Edit, "下限価格"},
+        {form->kijyun_Edit, "基準価格"},
+        {form->percent1_Edit, "％増の価格を上限価格とする"},
+        {form->percent2_Edit, "％減の価格を下限価格とする"},
+        {form->jyosyo_Edit, "上限前日比"},
+        {form->geraku_Edit, "下限前日比"},
+        {form->zouka_Edit, "上限出来高"},
+        {form->gensyo_Edit, "下限出来高"},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(platform::sjis::toUtf8(p.name));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.edit);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), platform::qstr(p.name));
+        EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    }
 }
 
 TEST_F(EditorForm, EditsRefuseCommasLineBreaksAndTextWithoutShiftJis)

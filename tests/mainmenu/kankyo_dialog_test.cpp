@@ -7,6 +7,7 @@
 #include "platform/widgets.h"
 #include "tests/support/support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -214,6 +215,24 @@ TEST_F(KankyoDialog, TabEntersEachRadioGroupAtItsSelectedRadio)
     EXPECT_EQ(QApplication::focusWidget(), ksForm->ck_nohyoji_RBtn);
     QTest::keyClick(ksForm->ck_nohyoji_RBtn, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), ksForm->dt_hyoji1_RBtn);
+}
+
+TEST_F(KankyoDialog, TheMessageTimeIsNamedByItsLabelAndTheFoldersByTheirGroups)
+{
+    create();
+    const struct {
+        QLineEdit* edit;
+        const char* name;
+    } pairs[] = {
+        {ksForm->msgtime_Edit, "終了時メッセージ表示時間"},
+        {ksForm->datadir_Edit, "データファイルの存在するフォルダ"},
+        {ksForm->editer_name_Edit, "株価データファイル、持株チェック結果ファイルを表示するエディタ"},
+    };
+    for (const auto& p : pairs) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.edit);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), platform::qstr(p.name));
+    }
 }
 
 TEST_F(KankyoDialog, EmptyFileSelectsTheLastChoices)
