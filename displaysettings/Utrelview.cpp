@@ -16,7 +16,7 @@
 #include <QRadioButton>
 
 #include <iterator>
-#include <limits>
+#include <tuple>
 #include <vector>
 
 std::string SettingsFileName;
@@ -35,46 +35,11 @@ std::int16_t arrowStep(platform::UpDown::Button button)
     return button == platform::UpDown::Button::Up ? std::int16_t{1} : std::int16_t{-1};
 }
 
-void setDisplayMode(QRadioButton* always, QRadioButton* onHit, QRadioButton* never, DisplayMode mode)
-{
-    switch (mode) {
-    case DisplayMode::Always:
-        always->setChecked(true);
-        break;
-    case DisplayMode::OnHit:
-        onHit->setChecked(true);
-        break;
-    case DisplayMode::Never:
-        never->setChecked(true);
-        break;
-    }
-}
-
-DisplayMode displayMode(const QRadioButton* always, const QRadioButton* onHit)
-{
-    if (always->isChecked())
-        return DisplayMode::Always;
-    if (onHit->isChecked())
-        return DisplayMode::OnHit;
-    return DisplayMode::Never;
-}
-
-QRadioButton* radio(QGroupBox* group, const std::string& caption, int left, int top, int width)
-{
-    auto* button = new QRadioButton(group);
-    platform::setCaption(button, caption);
-    platform::place(button, left, top, width, 17);
-    return button;
-}
-
 QLineEdit* timeEdit(QGroupBox* group, const std::string& text, int left)
 {
-    auto* edit = new QLineEdit(group);
+    QLineEdit* edit = platform::lengthFreeEdit(group, left, 25, 41, 20);
     edit->setReadOnly(true);
-    // No length limit: a loaded line is shown and written back whole.
-    edit->setMaxLength(std::numeric_limits<int>::max());
     platform::setText(edit, text);
-    platform::place(edit, left, 25, 41, 20);
     return edit;
 }
 
@@ -94,69 +59,45 @@ ThjsForm::ThjsForm(QWidget* parent) : platform::Form(parent)
     platform::applyFormFont(this);
     platform::setFormBounds(this, 194, 82, 347, 385);
 
-    GroupBox1 = new QGroupBox(this);
-    platform::setCaption(GroupBox1, "表示する条件");
-    platform::place(GroupBox1, 16, 7, 305, 98);
+    GroupBox1 = platform::captioned<QGroupBox>(this, "表示する条件", 16, 7, 305, 98);
     kara_Edit = timeEdit(GroupBox1, "00:00", 24);
     kara_UD = stepper(GroupBox1, 65);
-    kara_Lbl = new QLabel(GroupBox1);
-    platform::setCaption(kara_Lbl, "から");
-    platform::place(kara_Lbl, 84, 29, 22, 12);
+    kara_Lbl = platform::captioned<QLabel>(GroupBox1, "から", 84, 29, 22, 12);
     made_Edit = timeEdit(GroupBox1, "23:59", 112);
     made_UD = stepper(GroupBox1, 153);
-    aida_Lbl = new QLabel(GroupBox1);
-    platform::setCaption(aida_Lbl, "の間なら表示する");
-    platform::place(aida_Lbl, 172, 29, 91, 12);
-    ikkai_CBox = new QCheckBox(GroupBox1);
-    platform::setCaption(ikkai_CBox, "一度だけ表示する");
-    platform::place(ikkai_CBox, 24, 64, 121, 17);
+    aida_Lbl = platform::captioned<QLabel>(GroupBox1, "の間なら表示する", 172, 29, 91, 12);
+    // The two times are named by the words after them, not by the group box.
+    kara_Lbl->setBuddy(kara_Edit);
+    aida_Lbl->setBuddy(made_Edit);
+    ikkai_CBox = platform::captioned<QCheckBox>(GroupBox1, "一度だけ表示する", 24, 64, 121, 17);
     ikkai_CBox->setChecked(true);
 
-    GroupBox3 = new QGroupBox(this);
-    platform::setCaption(GroupBox3, "株価データファイルの表示");
-    platform::place(GroupBox3, 16, 111, 305, 98);
-    dt_hyoji1_RBtn = radio(GroupBox3, "いつも表示する", 32, 20, 105);
-    dt_hyoji2_RBtn = radio(GroupBox3, "チェックにかかった場合のみ表示する", 32, 44, 213);
-    dt_nohyoji_RBtn = radio(GroupBox3, "表示しない", 32, 68, 77);
-    dt_hyoji1_RBtn->setChecked(true);
+    std::tie(GroupBox3, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn) =
+        platform::displayModeGroup(this, "株価データファイルの表示", {16, 111, 305, 98}, 32, 20, {105, 213, 77}).parts();
+    std::tie(GroupBox5, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn) =
+        platform::displayModeGroup(this, "持株チェック結果ファイルの表示", {16, 216, 305, 105}, 32, 24, {105, 217, 77})
+            .parts();
 
-    GroupBox5 = new QGroupBox(this);
-    platform::setCaption(GroupBox5, "持株チェック結果ファイルの表示");
-    platform::place(GroupBox5, 16, 216, 305, 105);
-    ck_hyoji1_RBtn = radio(GroupBox5, "いつも表示する", 32, 24, 105);
-    ck_hyoji2_RBtn = radio(GroupBox5, "チェックにかかった場合のみ表示する", 32, 48, 217);
-    ck_nohyoji_RBtn = radio(GroupBox5, "表示しない", 32, 72, 77);
-    ck_hyoji1_RBtn->setChecked(true);
+    close_Btn = platform::captioned<QPushButton>(this, "閉じる", 245, 327, 75, 25);
 
-    close_Btn = new QPushButton(this);
-    platform::setCaption(close_Btn, "閉じる");
-    platform::place(close_Btn, 245, 327, 75, 25);
-
-    // GroupBox3, GroupBox5, GroupBox1, then the button.
+    // GroupBox3, GroupBox5, GroupBox1, then the button, so the window starts
+    // at the selected radio of GroupBox3. The up-downs take no focus, and Qt
+    // leaves a pair with such a widget as it is, so they are not listed.
     QWidget* const order[] = {
         dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn,
         ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn,
-        kara_Edit, kara_UD, made_Edit, made_UD, ikkai_CBox,
+        kara_Edit, made_Edit, ikkai_CBox,
         close_Btn,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
     // Each event runs under the central handler, which shows what escapes.
-    connect(close_Btn, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { close_BtnClick(); }); });
-    connect(kara_UD, &platform::UpDown::clicked, this, [this](platform::UpDown::Button b) {
-        platform::guarded([this, b] { kara_UDClick(b); });
-    });
-    connect(kara_UD, &platform::UpDown::mouseDown, this, [this](Qt::MouseButton b) {
-        platform::guarded([this, b] { kara_UDMouseDown(b); });
-    });
-    connect(made_UD, &platform::UpDown::clicked, this, [this](platform::UpDown::Button b) {
-        platform::guarded([this, b] { made_UDClick(b); });
-    });
-    connect(made_UD, &platform::UpDown::mouseDown, this, [this](Qt::MouseButton b) {
-        platform::guarded([this, b] { made_UDMouseDown(b); });
-    });
+    platform::connectGuarded(close_Btn, &QPushButton::clicked, this, &ThjsForm::close_BtnClick);
+    platform::connectGuarded(kara_UD, &platform::UpDown::clicked, this, &ThjsForm::kara_UDClick);
+    platform::connectGuarded(kara_UD, &platform::UpDown::mouseDown, this, &ThjsForm::kara_UDMouseDown);
+    platform::connectGuarded(made_UD, &platform::UpDown::clicked, this, &ThjsForm::made_UDClick);
+    platform::connectGuarded(made_UD, &platform::UpDown::mouseDown, this, &ThjsForm::made_UDMouseDown);
 }
 
 void ThjsForm::FormCreate()
@@ -174,10 +115,10 @@ void ThjsForm::LoadSettings()
     platform::setText(kara_Edit, reader.readLine());
     platform::setText(made_Edit, reader.readLine());
     ikkai_CBox->setChecked(displaysettings::onceFromLine(reader.readLine()));
-    setDisplayMode(dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn,
-                   shared::DisplayModeFromKey(reader.readLine()));
-    setDisplayMode(ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn,
-                   shared::DisplayModeFromKey(reader.readLine()));
+    platform::selectDisplayMode({GroupBox3, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn},
+                                shared::DisplayModeFromKey(reader.readLine()));
+    platform::selectDisplayMode({GroupBox5, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn},
+                                shared::DisplayModeFromKey(reader.readLine()));
     reader.close();
 }
 
@@ -188,8 +129,10 @@ void ThjsForm::SaveSettings()
         platform::text(kara_Edit),
         platform::text(made_Edit),
         displaysettings::onceLine(ikkai_CBox->isChecked()),
-        shared::DisplayModeKey(displayMode(dt_hyoji1_RBtn, dt_hyoji2_RBtn)),
-        shared::DisplayModeKey(displayMode(ck_hyoji1_RBtn, ck_hyoji2_RBtn)),
+        shared::DisplayModeKey(
+            platform::displayModeOf<DisplayMode>({GroupBox3, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn})),
+        shared::DisplayModeKey(
+            platform::displayModeOf<DisplayMode>({GroupBox5, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn})),
     };
     platform::saveStringList(SettingsFileName, lines);
 }

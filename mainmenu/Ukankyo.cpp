@@ -8,16 +8,20 @@
 #include "shared/pricefile.h"
 #include "shared/settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <functional>
-#include <limits>
+#include <tuple>
 
 TksForm* ksForm = nullptr;
 
@@ -25,6 +29,26 @@ namespace {
 
 // The settings file, named at creation and written again at every close.
 std::string KankyoFileName;
+
+// Tabs padded as narrowly as the desktop's own tab control pads them, so that
+// the five captions stand side by side, whole, at the form font.
+class NarrowTabStyle : public QProxyStyle {
+public:
+    explicit NarrowTabStyle(QObject* owner) : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+        setParent(owner);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return TabPadding;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    static constexpr int TabPadding = 12;  // both sides together
+};
 
 // A radio that reports a released mouse button or key after its own handling,
 // so that the new selection has already taken effect.
@@ -49,67 +73,23 @@ protected:
     }
 };
 
-QGroupBox* groupBox(QWidget* parent, const std::string& caption, int left, int top, int width, int height)
-{
-    auto* box = new QGroupBox(parent);
-    platform::setCaption(box, caption);
-    platform::place(box, left, top, width, height);
-    return box;
-}
+// The dialog's controls: labels 13 pixels high, edits 20 and radios 17.
+const auto groupBox = &platform::captioned<QGroupBox>;
+const auto button = &platform::captioned<QPushButton>;
 
 ReleaseRadio* radio(QGroupBox* box, const std::string& caption, int left, int top, int width)
 {
-    auto* button = new ReleaseRadio(box);
-    platform::setCaption(button, caption);
-    platform::place(button, left, top, width, 17);
-    return button;
+    return platform::captioned<ReleaseRadio>(box, caption, left, top, width, 17);
 }
 
 QLabel* label(QWidget* parent, const std::string& caption, int left, int top, int width)
 {
-    auto* l = new QLabel(parent);
-    platform::setCaption(l, caption);
-    platform::place(l, left, top, width, 13);
-    return l;
+    return platform::captioned<QLabel>(parent, caption, left, top, width, 13);
 }
 
 QLineEdit* edit(QWidget* parent, int left, int top, int width)
 {
-    auto* e = new QLineEdit(parent);
-    // No length limit: a loaded line is shown and written back whole.
-    e->setMaxLength(std::numeric_limits<int>::max());
-    platform::place(e, left, top, width, 20);
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const std::string& caption, int left, int top, int width, int height)
-{
-    auto* b = new QPushButton(parent);
-    platform::setCaption(b, caption);
-    platform::place(b, left, top, width, height);
-    return b;
-}
-
-void selectDisplay(kankyo::Display display, QRadioButton* always, QRadioButton* onHit, QRadioButton* never)
-{
-    switch (display) {
-    case kankyo::Display::Always:
-        always->setChecked(true);
-        break;
-    case kankyo::Display::OnHit:
-        onHit->setChecked(true);
-        break;
-    case kankyo::Display::Never:
-        never->setChecked(true);
-        break;
-    }
-}
-
-kankyo::Display displayOf(const QRadioButton* always, const QRadioButton* onHit)
-{
-    if (always->isChecked())
-        return kankyo::Display::Always;
-    return onHit->isChecked() ? kankyo::Display::OnHit : kankyo::Display::Never;
+    return platform::lengthFreeEdit(parent, left, top, width, 20);
 }
 
 void selectOne(bool first, QRadioButton* firstRadio, QRadioButton* secondRadio)
@@ -128,6 +108,10 @@ TksForm::TksForm(QWidget* parent)
 
     PageControl1 = new QTabWidget(this);
     platform::place(PageControl1, 8, 8, 425, 257);
+    QTabBar* tabBar = PageControl1->tabBar();
+    tabBar->setStyle(new NarrowTabStyle(tabBar));
+    PageControl1->setElideMode(Qt::ElideNone);
+    PageControl1->setUsesScrollButtons(false);
     TabSheet1 = new QWidget;
     TabSheet3 = new QWidget;
     TabSheet5 = new QWidget;
@@ -157,14 +141,11 @@ TksForm::TksForm(QWidget* parent)
     sansyo_Btn1 = button(GroupBox4, "参照", 296, 30, 75, 25);
 
     // Page 2: when the two result files are shown.
-    GroupBox3 = groupBox(TabSheet3, "株価データファイルの表示", 16, 8, 385, 97);
-    dt_hyoji1_RBtn = radio(GroupBox3, "いつも表示する", 16, 24, 353);
-    dt_hyoji2_RBtn = radio(GroupBox3, "チェックにかかった場合のみ表示する", 16, 48, 353);
-    dt_nohyoji_RBtn = radio(GroupBox3, "表示しない", 16, 72, 353);
-    GroupBox5 = groupBox(TabSheet3, "持株チェック結果ファイルの表示", 16, 112, 385, 97);
-    ck_hyoji1_RBtn = radio(GroupBox5, "いつも表示する", 16, 24, 353);
-    ck_hyoji2_RBtn = radio(GroupBox5, "チェックにかかった場合のみ表示する", 16, 48, 353);
-    ck_nohyoji_RBtn = radio(GroupBox5, "表示しない", 16, 72, 353);
+    const int wide[] = {353, 353, 353};
+    std::tie(GroupBox3, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn) =
+        platform::displayModeGroup(TabSheet3, "株価データファイルの表示", {16, 8, 385, 97}, 16, 24, wide).parts();
+    std::tie(GroupBox5, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn) =
+        platform::displayModeGroup(TabSheet3, "持株チェック結果ファイルの表示", {16, 112, 385, 97}, 16, 24, wide).parts();
 
     // Page 3: the editor that opens them.
     GroupBox8 = groupBox(TabSheet5, "株価データファイル、持株チェック結果ファイルを表示するエディタ", 16, 16, 385, 145);
@@ -189,6 +170,7 @@ TksForm::TksForm(QWidget* parent)
     platform::place(msgtime_UD, 217, 84, 16, 20);
     platform::setHint(msgtime_UD, "右クリック１０秒、左クリックで１秒変更できます");
     Label2 = label(GroupBox2, "秒", 240, 88, 12);
+    Label1->setBuddy(msgtime_Edit);  // named by its label, not by the group box
 
     // Page 5: deleting old files and the new-file condition.
     GroupBox6 = groupBox(TabSheet4, "ファイルの自動削除", 16, 8, 385, 97);
@@ -201,26 +183,25 @@ TksForm::TksForm(QWidget* parent)
 
     tojiru_Btn = button(this, "閉じる", 304, 272, 121, 25);
 
+    platform::tabStopAtSelected({kabboard_RBtn, kabukatu_RBtn});
+    platform::tabStopAtSelected({kanrenzuke_RBtn, editer_settei_RBtn});
+    platform::tabStopAtSelected({msg_RBtn, nomsg_RBtn});
+    platform::tabStopAtSelected({sakujyo_RBtn, nosakujyo_RBtn});
+    platform::tabStopAtSelected({jyoken_RBtn, nojyoken_RBtn});
+
     ShowChoices(kankyo::EnvChoices{});
 
-    auto guardedSlot = [this](void (TksForm::*handler)()) {
-        return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(tojiru_Btn, &QPushButton::clicked, this, guardedSlot(&TksForm::tojiru_BtnClick));
-    connect(sansyo_Btn1, &QPushButton::clicked, this, guardedSlot(&TksForm::sansyo_Btn1Click));
-    connect(editer_sansyo_Btn, &QPushButton::clicked, this, guardedSlot(&TksForm::editer_sansyo_BtnClick));
-    connect(msgtime_UD, &platform::UpDown::clicked, this, [this](platform::UpDown::Button b) {
-        platform::guarded([this, b] { msgtime_UDClick(b); });
-    });
-    connect(msgtime_UD, &platform::UpDown::mouseDown, this, [this](Qt::MouseButton b) {
-        platform::guarded([this, b] { msgtime_UDMouseDown(b); });
-    });
-    messagesOn->mouseUp = guardedSlot(&TksForm::msg_RBtnMouseUp);
-    messagesOff->mouseUp = guardedSlot(&TksForm::nomsg_RBtnMouseUp);
-    messagesOn->keyUp = messagesOff->keyUp = guardedSlot(&TksForm::UpdateMsgTimeEnabled);
-    byAssociation->mouseUp = guardedSlot(&TksForm::kanrenzuke_RBtnMouseUp);
-    namedEditor->mouseUp = guardedSlot(&TksForm::editer_settei_RBtnMouseUp);
-    byAssociation->keyUp = namedEditor->keyUp = guardedSlot(&TksForm::UpdateEditorEnabled);
+    platform::connectGuarded(tojiru_Btn, &QPushButton::clicked, this, &TksForm::tojiru_BtnClick);
+    platform::connectGuarded(sansyo_Btn1, &QPushButton::clicked, this, &TksForm::sansyo_Btn1Click);
+    platform::connectGuarded(editer_sansyo_Btn, &QPushButton::clicked, this, &TksForm::editer_sansyo_BtnClick);
+    platform::connectGuarded(msgtime_UD, &platform::UpDown::clicked, this, &TksForm::msgtime_UDClick);
+    platform::connectGuarded(msgtime_UD, &platform::UpDown::mouseDown, this, &TksForm::msgtime_UDMouseDown);
+    messagesOn->mouseUp = platform::guardedHandler(this, &TksForm::msg_RBtnMouseUp);
+    messagesOff->mouseUp = platform::guardedHandler(this, &TksForm::nomsg_RBtnMouseUp);
+    messagesOn->keyUp = messagesOff->keyUp = platform::guardedHandler(this, &TksForm::UpdateMsgTimeEnabled);
+    byAssociation->mouseUp = platform::guardedHandler(this, &TksForm::kanrenzuke_RBtnMouseUp);
+    namedEditor->mouseUp = platform::guardedHandler(this, &TksForm::editer_settei_RBtnMouseUp);
+    byAssociation->keyUp = namedEditor->keyUp = platform::guardedHandler(this, &TksForm::UpdateEditorEnabled);
 }
 
 void TksForm::FormCreate()
@@ -383,8 +364,8 @@ void TksForm::ShowChoices(const kankyo::EnvChoices& c)
 {
     selectOne(c.boardSource, kabboard_RBtn, kabukatu_RBtn);
     platform::setText(datadir_Edit, c.dataDir);
-    selectDisplay(c.dayDisplay, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn);
-    selectDisplay(c.checkDisplay, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn);
+    platform::selectDisplayMode({GroupBox3, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn}, c.dayDisplay);
+    platform::selectDisplayMode({GroupBox5, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn}, c.checkDisplay);
     selectOne(c.showMessages, msg_RBtn, nomsg_RBtn);
     platform::setText(msgtime_Edit, c.msgTime);
     selectOne(c.deleteOld, sakujyo_RBtn, nosakujyo_RBtn);
@@ -398,8 +379,10 @@ kankyo::EnvChoices TksForm::CurrentChoices() const
     kankyo::EnvChoices c;
     c.boardSource = kabboard_RBtn->isChecked();
     c.dataDir = platform::text(datadir_Edit);
-    c.dayDisplay = displayOf(dt_hyoji1_RBtn, dt_hyoji2_RBtn);
-    c.checkDisplay = displayOf(ck_hyoji1_RBtn, ck_hyoji2_RBtn);
+    c.dayDisplay =
+        platform::displayModeOf<kankyo::Display>({GroupBox3, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn});
+    c.checkDisplay =
+        platform::displayModeOf<kankyo::Display>({GroupBox5, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn});
     c.showMessages = msg_RBtn->isChecked();
     c.msgTime = platform::text(msgtime_Edit);
     c.deleteOld = sakujyo_RBtn->isChecked();

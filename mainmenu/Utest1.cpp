@@ -23,7 +23,7 @@
 #include <QTabWidget>
 
 #include <exception>
-#include <limits>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 std::string PriceFile1;
@@ -56,45 +56,28 @@ void paintPendingMessages()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The editor's controls: labels 14 pixels high, edits 21, radios 18 and
+// buttons 75 by 25.
+const auto group = &platform::captioned<QGroupBox>;
+
 QLabel* label(QWidget* parent, const std::string& caption, int left, int top, int width)
 {
-    auto* l = new QLabel(parent);
-    platform::setCaption(l, caption);
-    platform::place(l, left, top, width, 14);
-    return l;
+    return platform::captioned<QLabel>(parent, caption, left, top, width, 14);
 }
 
 QLineEdit* edit(QWidget* parent, int left, int top, int width)
 {
-    auto* e = new QLineEdit(parent);
-    // No length limit: a long field is shown and stored whole.
-    e->setMaxLength(std::numeric_limits<int>::max());
-    platform::place(e, left, top, width, 21);
-    return e;
+    return platform::lengthFreeEdit(parent, left, top, width, 21);
 }
 
 QPushButton* button(QWidget* parent, const std::string& caption, int left, int top)
 {
-    auto* b = new QPushButton(parent);
-    platform::setCaption(b, caption);
-    platform::place(b, left, top, 75, 25);
-    return b;
+    return platform::captioned<QPushButton>(parent, caption, left, top, 75, 25);
 }
 
 QRadioButton* radio(QWidget* parent, const std::string& caption, int left, int top, int width)
 {
-    auto* r = new QRadioButton(parent);
-    platform::setCaption(r, caption);
-    platform::place(r, left, top, width, 18);
-    return r;
-}
-
-QGroupBox* group(QWidget* parent, const std::string& caption, int left, int top, int width, int height)
-{
-    auto* g = new QGroupBox(parent);
-    platform::setCaption(g, caption);
-    platform::place(g, left, top, width, height);
-    return g;
+    return platform::captioned<QRadioButton>(parent, caption, left, top, width, 18);
 }
 
 } // namespace
@@ -168,6 +151,16 @@ TForm1::TForm1(QWidget* parent) : platform::Form(parent)
     highlow_RBtn = radio(hanteitaisyo_GBox, "高値安値で判定する", 16, 16, 160);
     last_RBtn = radio(hanteitaisyo_GBox, "終値で判定する", 200, 16, 160);
 
+    // Accessibility tools name each edit by its label, not by its group box;
+    // the two percents by the label after them, which tells them apart.
+    const std::pair<QLabel*, QLineEdit*> buddies[] = {
+        {Label1, kansi_no_Edit}, {Label2, syoken_no_Edit}, {Label3, kaisyamei_Edit}, {Label4, jyogen_Edit},
+        {Label6, kagen_Edit},    {Label8, kijyun_Edit},    {Label11, percent1_Edit}, {Label13, percent2_Edit},
+        {Label14, jyosyo_Edit},  {Label16, geraku_Edit},   {Label18, zouka_Edit},    {Label20, gensyo_Edit},
+    };
+    for (const auto& [caption, field] : buddies)
+        caption->setBuddy(field);
+
     QLineEdit* const fields[mainmenu::WatchTextFields] = {syoken_no_Edit, kaisyamei_Edit, jyogen_Edit, kagen_Edit,
                                  kijyun_Edit, percent1_Edit, percent2_Edit, jyosyo_Edit,
                                  geraku_Edit, zouka_Edit, gensyo_Edit};
@@ -182,15 +175,14 @@ TForm1::TForm1(QWidget* parent) : platform::Form(parent)
     platform::setText(syoken_no_Edit, "0000");
     kingaku_RBtn->setChecked(true);
     last_RBtn->setChecked(true);
+    platform::tabStopAtSelected({kingaku_RBtn, wariai_RBtn});
+    platform::tabStopAtSelected({highlow_RBtn, last_RBtn});
 
-    auto handle = [this](QPushButton* b, void (TForm1::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
-    };
-    handle(tugi_Btn, &TForm1::tugi_BtnClick);
-    handle(mae_Btn, &TForm1::mae_BtnClick);
-    handle(syuryo_Btn, &TForm1::syuryo_BtnClick);
-    handle(clear_Btn, &TForm1::clear_BtnClick);
-    handle(kaisya_Btn, &TForm1::kaisya_BtnClick);
+    platform::connectGuarded(tugi_Btn, &QPushButton::clicked, this, &TForm1::tugi_BtnClick);
+    platform::connectGuarded(mae_Btn, &QPushButton::clicked, this, &TForm1::mae_BtnClick);
+    platform::connectGuarded(syuryo_Btn, &QPushButton::clicked, this, &TForm1::syuryo_BtnClick);
+    platform::connectGuarded(clear_Btn, &QPushButton::clicked, this, &TForm1::clear_BtnClick);
+    platform::connectGuarded(kaisya_Btn, &QPushButton::clicked, this, &TForm1::kaisya_BtnClick);
     kingaku_RBtn->installEventFilter(this);
     wariai_RBtn->installEventFilter(this);
 }

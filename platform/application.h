@@ -77,4 +77,18 @@ bool guarded(Fn&& fn)
     return false;
 }
 
+// A form's handler as a callable that runs it under the central handler.
+template <class F, class... Args>
+auto guardedHandler(F* form, void (F::*handler)(Args...))
+{
+    return [form, handler](Args... args) { guarded([&] { (form->*handler)(args...); }); };
+}
+
+// Connects a signal to a form's handler, run under the central handler.
+template <class Sender, class Signal, class F, class... Args>
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, F* form, void (F::*handler)(Args...))
+{
+    return QObject::connect(sender, signal, form, guardedHandler(form, handler));
+}
+
 } // namespace platform

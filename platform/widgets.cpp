@@ -11,13 +11,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QValidator>
 #include <QVariant>
 
+#include <algorithm>
+#include <limits>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -226,6 +231,55 @@ void place(QWidget* control, int left, int top, int width, int height)
 void restrictToShiftJis(QLineEdit* edit, const std::string& refused)
 {
     edit->setValidator(new ShiftJisValidator(refused, edit));
+}
+
+void tabStopAtSelected(std::initializer_list<QRadioButton*> group)
+{
+    const auto radios = std::make_shared<const std::vector<QRadioButton*>>(group);
+    const auto update = [radios] {
+        const bool any =
+            std::any_of(radios->begin(), radios->end(), [](const QRadioButton* r) { return r->isChecked(); });
+        for (QRadioButton* r : *radios) {
+            const bool stop = any ? r->isChecked() : r == radios->front();
+            r->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    };
+    for (QRadioButton* r : *radios)
+        QObject::connect(r, &QAbstractButton::toggled, r, update);
+    update();
+}
+
+
+QLineEdit* lengthFreeEdit(QWidget* parent, int left, int top, int width, int height)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    place(edit, left, top, width, height);
+    return edit;
+}
+
+DisplayModeGroup displayModeGroup(QWidget* parent, const std::string& caption, const QRect& box, int radioLeft,
+                                  int radioTop, const int (&radioWidths)[3])
+{
+    DisplayModeGroup group{};
+    group.box = captioned<QGroupBox>(parent, caption, box.x(), box.y(), box.width(), box.height());
+    QRadioButton** const radios[] = {&group.always, &group.onHit, &group.never};
+    const char* const captions[] = {"いつも表示する", "チェックにかかった場合のみ表示する", "表示しない"};
+    for (int i = 0; i < 3; ++i)
+        *radios[i] = captioned<QRadioButton>(group.box, captions[i], radioLeft, radioTop + 24 * i, radioWidths[i], 17);
+    group.always->setChecked(true);
+    tabStopAtSelected({group.always, group.onHit, group.never});
+    return group;
+}
+
+void checkRadio(QRadioButton* radio)
+{
+    radio->setChecked(true);
+}
+
+bool radioChecked(const QRadioButton* radio)
+{
+    return radio->isChecked();
 }
 
 } // namespace platform

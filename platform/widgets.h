@@ -1,7 +1,10 @@
 #pragma once
 // Shift-JIS texts on widgets, the system font and window bounds.
+#include <QRect>
 #include <QString>
+#include <initializer_list>
 #include <string>
+#include <tuple>
 
 class QWidget;
 class QLineEdit;
@@ -9,6 +12,7 @@ class QAbstractButton;
 class QLabel;
 class QGroupBox;
 class QPlainTextEdit;
+class QRadioButton;
 class QTabWidget;
 
 namespace platform {
@@ -41,5 +45,62 @@ void place(QWidget* control, int left, int top, int width, int height);
 // Edits that refuse, at input, characters without a Shift-JIS form and the
 // given ASCII characters (for example "," and line breaks).
 void restrictToShiftJis(QLineEdit* edit, const std::string& refused);
+
+// The radios of one group keyed as on the desktop: Tab stops only at the
+// selected radio (at the first while none is), arrow keys move within.
+void tabStopAtSelected(std::initializer_list<QRadioButton*> group);
+
+// The kit the forms are built with.
+
+// A label, button, radio, check box or group box with its caption, at its
+// place in its parent.
+template <class Control>
+Control* captioned(QWidget* parent, const std::string& caption, int left, int top, int width, int height)
+{
+    auto* control = new Control(parent);
+    setCaption(control, caption);
+    place(control, left, top, width, height);
+    return control;
+}
+
+// An edit without a length limit: a loaded line is shown and written back whole.
+QLineEdit* lengthFreeEdit(QWidget* parent, int left, int top, int width, int height);
+
+// A display-mode group as the settings dialog and trelview show it: the box
+// and its radios "いつも表示する" (selected), "チェックにかかった場合のみ表示する"
+// and "表示しない", 17 pixels high and 24 apart, Tab stopping at the selected.
+struct DisplayModeGroup {
+    QGroupBox* box;
+    QRadioButton* always;
+    QRadioButton* onHit;
+    QRadioButton* never;
+
+    // For std::tie(box, always, onHit, never) = group.parts().
+    std::tuple<QGroupBox*, QRadioButton*, QRadioButton*, QRadioButton*> parts() const
+    {
+        return {box, always, onHit, never};
+    }
+};
+DisplayModeGroup displayModeGroup(QWidget* parent, const std::string& caption, const QRect& box, int radioLeft,
+                                  int radioTop, const int (&radioWidths)[3]);
+
+void checkRadio(QRadioButton* radio);
+bool radioChecked(const QRadioButton* radio);
+
+// Mode is the settings' display mode (Always, OnHit, Never); the layer knows
+// no settings of its own.
+template <class Mode>
+void selectDisplayMode(const DisplayModeGroup& group, Mode mode)
+{
+    checkRadio(mode == Mode::Always ? group.always : mode == Mode::OnHit ? group.onHit : group.never);
+}
+
+template <class Mode>
+Mode displayModeOf(const DisplayModeGroup& group)
+{
+    if (radioChecked(group.always))
+        return Mode::Always;
+    return radioChecked(group.onHit) ? Mode::OnHit : Mode::Never;
+}
 
 } // namespace platform

@@ -2,6 +2,8 @@
 #include "platform/widgets.h"
 #include "tests/support/support.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -389,11 +391,14 @@ TEST_F(TrelviewWindow, ControlsSitInTheirGroupsWithTheirCaptionsHintsAndTabOrder
     EXPECT_TRUE(w.kara_Edit->isReadOnly());
     EXPECT_TRUE(w.made_Edit->isReadOnly());
 
-    // Tab order: GroupBox3, GroupBox5, GroupBox1, then the button.
+    // Tab order: GroupBox3, GroupBox5, GroupBox1, then the button. The
+    // up-downs take no focus.
+    EXPECT_EQ(w.kara_UD->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w.made_UD->focusPolicy(), Qt::NoFocus);
     const QWidget* const order[] = {
         w.dt_hyoji1_RBtn, w.dt_hyoji2_RBtn, w.dt_nohyoji_RBtn,
         w.ck_hyoji1_RBtn, w.ck_hyoji2_RBtn, w.ck_nohyoji_RBtn,
-        w.kara_Edit, w.kara_UD, w.made_Edit, w.made_UD, w.ikkai_CBox, w.close_Btn,
+        w.kara_Edit, w.made_Edit, w.ikkai_CBox, w.close_Btn,
     };
     std::vector<const QWidget*> chain;
     QWidget* next = w.dt_hyoji1_RBtn;
@@ -418,3 +423,84 @@ TEST_F(TrelviewWindow, ReadsNoFurtherThanItsFiveLines)
 }
 
 } // namespace
+
+TEST_F(TrelviewWindow, FocusStartsAtTheSelectedRadioOfTheFirstGroupAndTabWalksTheGroupsInOrder)
+{
+    struct Case {
+        const char* day;
+        const char* check;
+        QRadioButton* ThjsForm::*dayRadio;
+        QRadioButton* ThjsForm::*checkRadio;
+    } cases[] = {
+        {"hyoji1", "hyoji1", &ThjsForm::dt_hyoji1_RBtn, &ThjsForm::ck_hyoji1_RBtn},
+        {"hyoji2", "nohyoji", &ThjsForm::dt_hyoji2_RBtn, &ThjsForm::ck_nohyoji_RBtn},
+        {"nohyoji", "hyoji2", &ThjsForm::dt_nohyoji_RBtn, &ThjsForm::ck_hyoji2_RBtn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        ThjsForm& w = openWith(crlf({"00:00", "23:59", "ikkai", c.day, c.check}));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QRadioButton* const day = w.*c.dayRadio;
+        QRadioButton* const check = w.*c.checkRadio;
+        EXPECT_EQ(QApplication::focusWidget(), day);
+
+        const std::vector<QWidget*> walk = {check, w.kara_Edit, w.made_Edit, w.ikkai_CBox, w.close_Btn, day};
+        for (QWidget* expected : walk) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
+        }
+        for (auto it = walk.rbegin() + 1; it != walk.rend(); ++it) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), *it);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), day);
+    }
+}
+
+TEST_F(TrelviewWindow, ArrowKeysMoveWithinARadioGroupAndTabThenEntersAtTheNewSelection)
+{
+    ThjsForm& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(QApplication::focusWidget(), w.dt_hyoji1_RBtn);
+
+    QTest::keyClick(w.dt_hyoji1_RBtn, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), w.dt_hyoji2_RBtn);
+    EXPECT_TRUE(w.dt_hyoji2_RBtn->isChecked());
+    QTest::keyClick(w.dt_hyoji2_RBtn, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), w.dt_nohyoji_RBtn);
+    EXPECT_TRUE(w.dt_nohyoji_RBtn->isChecked());
+    EXPECT_TRUE(w.ck_hyoji1_RBtn->isChecked());  // the other group keeps its choice
+
+    QTest::keyClick(w.dt_nohyoji_RBtn, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.ck_hyoji1_RBtn);
+    QTest::keyClick(w.ck_hyoji1_RBtn, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), w.dt_nohyoji_RBtn);
+
+    // A click selects a radio there, and Tab enters the group at it next time.
+    QTest::mouseClick(w.ck_hyoji2_RBtn, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w.ck_hyoji2_RBtn);
+    QTest::keyClick(w.ck_hyoji2_RBtn, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), w.dt_nohyoji_RBtn);
+    QTest::keyClick(w.dt_nohyoji_RBtn, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.ck_hyoji2_RBtn);
+
+    pressClose();
+    EXPECT_EQ(readBytes(file()), crlf({"00:00", "23:59", "ikkai", "nohyoji", "hyoji2"}));
+}
+
+TEST_F(TrelviewWindow, TheTimesAreNamedByTheWordsAfterThem)
+{
+    ThjsForm& w = open();
+    const struct {
+        QLineEdit* edit;
+        const char* name;
+    } pairs[] = {{w.kara_Edit, "から"}, {w.made_Edit, "の間なら表示する"}};
+    for (const auto& p : pairs) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.edit);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), platform::qstr(p.name));
+    }
+}

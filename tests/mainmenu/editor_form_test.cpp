@@ -7,6 +7,7 @@
 #include "shared/settings.h"
 #include "tests/support/support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -319,6 +320,70 @@ TEST_F(EditorForm, PriceModeEnablingFollowsMouseAndKeyboard)
     EXPECT_TRUE(form->wariai_RBtn->isChecked());
     EXPECT_TRUE(form->kijyun_Edit->isEnabled());
     EXPECT_FALSE(form->jyogen_Edit->isEnabled());
+}
+
+TEST_F(EditorForm, TabEntersEachRadioPairAtItsSelectedRadio)
+{
+    std::vector<std::string> lines = defaults();
+    lines[0] = "1301,青葉電機,3000,2500,1000,10,10,,,,,wariai,highlow";
+    writeBytes(dir.path() / "kansidtf.dat", crlf(lines));
+    create();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    // The yen edits are disabled in this mode and take no focus.
+    form->kaisya_Btn->setFocus(Qt::TabFocusReason);
+    const std::vector<QWidget*> walk = {form->wariai_RBtn, form->kijyun_Edit, form->percent1_Edit,
+                                        form->percent2_Edit, form->jyosyo_Edit, form->geraku_Edit,
+                                        form->zouka_Edit, form->gensyo_Edit, form->highlow_RBtn};
+    for (QWidget* expected : walk) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+    form->kijyun_Edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->kijyun_Edit, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), form->wariai_RBtn);
+
+    // The arrow moves within the pair; Tab then enters it at the new choice.
+    QTest::keyClick(form->wariai_RBtn, Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), form->kingaku_RBtn);
+    EXPECT_TRUE(form->kingaku_RBtn->isChecked());
+    EXPECT_TRUE(form->jyogen_Edit->isEnabled());
+    QTest::keyClick(form->kingaku_RBtn, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->jyogen_Edit);
+    form->kaisya_Btn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->kaisya_Btn, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->kingaku_RBtn);
+}
+
+TEST_F(EditorForm, EachEditIsNamedByItsLabel)
+{
+    create();
+    const struct {
+        QLineEdit* edit;
+        const char* name;
+    } pairs[] = {
+        {form->kansi_no_Edit, "監視ＮＯ"},
+        {form->syoken_no_Edit, "証券コード"},
+        {form->kaisyamei_Edit, "会社名"},
+        {form->jyogen_Edit, "上限価格"},
+        {form->kagen_Edit, "下限価格"},
+        {form->kijyun_Edit, "基準価格"},
+        {form->percent1_Edit, "％増の価格を上限価格とする"},
+        {form->percent2_Edit, "％減の価格を下限価格とする"},
+        {form->jyosyo_Edit, "上限前日比"},
+        {form->geraku_Edit, "下限前日比"},
+        {form->zouka_Edit, "上限出来高"},
+        {form->gensyo_Edit, "下限出来高"},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(platform::sjis::toUtf8(p.name));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.edit);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), platform::qstr(p.name));
+        EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    }
 }
 
 TEST_F(EditorForm, EditsRefuseCommasLineBreaksAndTextWithoutShiftJis)

@@ -7,10 +7,17 @@
 #include "platform/widgets.h"
 #include "tests/support/support.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -122,6 +129,109 @@ TEST_F(KankyoDialog, WithoutFileShowsDefaultsAndEveryCloseWritesThem)
         closeWindow();
         EXPECT_FALSE(ksForm->isVisible());
         EXPECT_EQ(written(), crlf(DefaultLines));
+    }
+}
+
+TEST_F(KankyoDialog, AllFiveTabsStandWholeSideBySideAtTheFormFont)
+{
+    int argc = 0;
+    platform::app::initialize(argc, nullptr, "vantrel");  // the form font's substitute, as at start-up
+    create();
+    Form3->kankyo_BtnClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ksForm));
+    QTabWidget* pages = ksForm->PageControl1;
+    QTabBar* bar = pages->tabBar();
+    ASSERT_EQ(QFontInfo(bar->font()).family(), QStringLiteral("IPAPGothic"));
+    ASSERT_EQ(bar->count(), 5);
+
+    int right = -1;
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect tab = bar->tabRect(i);
+        EXPECT_TRUE(bar->rect().contains(tab)) << tab.x() << "+" << tab.width() << " in " << bar->width();
+        EXPECT_TRUE(pages->rect().contains(QRect(bar->mapTo(pages, tab.topLeft()), tab.size())));
+        EXPECT_GT(tab.left(), right);  // in order, none over another
+        right = tab.right();
+
+        // The caption's whole width fits where the style draws it.
+        QStyleOptionTab option;
+        option.initFrom(bar);
+        option.rect = tab;
+        option.text = bar->tabText(i);
+        option.shape = bar->shape();
+        const QRect textRect = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+        EXPECT_GE(textRect.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+    }
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible());
+
+    // The last page is reached by one click on its tab.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(4).center());
+    EXPECT_EQ(pages->currentWidget(), ksForm->TabSheet4);
+}
+
+TEST_F(KankyoDialog, TabEntersEachRadioGroupAtItsSelectedRadio)
+{
+    writeBytes(dir.path() / "kankyof.dat", crlf({"kabukatu", "/data", "hyoji2", "nohyoji", "nomsg", "5", "nosakujyo",
+                                                 "jyoken", "editerset", "/usr/bin/editor"}));
+    create();
+    Form3->kankyo_BtnClick();
+    ksForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ksForm));
+
+    // From each page's tab, Tab walks the page and ends at "閉じる". The
+    // message time is disabled with messages off and takes no focus.
+    const struct {
+        QWidget* page;
+        std::vector<QWidget*> walk;
+    } pages[] = {
+        {ksForm->TabSheet1, {ksForm->kabukatu_RBtn, ksForm->datadir_Edit, ksForm->sansyo_Btn1}},
+        {ksForm->TabSheet3, {ksForm->dt_hyoji2_RBtn, ksForm->ck_nohyoji_RBtn}},
+        {ksForm->TabSheet5, {ksForm->editer_settei_RBtn, ksForm->editer_name_Edit, ksForm->editer_sansyo_Btn}},
+        {ksForm->TabSheet2, {ksForm->nomsg_RBtn}},
+        {ksForm->TabSheet4, {ksForm->nosakujyo_RBtn, ksForm->jyoken_RBtn}},
+    };
+    QTabBar* bar = ksForm->PageControl1->tabBar();
+    for (const auto& p : pages) {
+        SCOPED_TRACE(ksForm->PageControl1->indexOf(p.page));
+        ksForm->PageControl1->setCurrentWidget(p.page);
+        bar->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> walk = p.walk;
+        walk.push_back(ksForm->tojiru_Btn);
+        for (QWidget* expected : walk) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+        }
+    }
+
+    // An arrow key moves within the group, and Tab then enters it there.
+    ksForm->PageControl1->setCurrentWidget(ksForm->TabSheet3);
+    ksForm->dt_hyoji2_RBtn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ksForm->dt_hyoji2_RBtn, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), ksForm->dt_hyoji1_RBtn);
+    EXPECT_TRUE(ksForm->dt_hyoji1_RBtn->isChecked());
+    EXPECT_TRUE(ksForm->ck_nohyoji_RBtn->isChecked());
+    QTest::keyClick(ksForm->dt_hyoji1_RBtn, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ksForm->ck_nohyoji_RBtn);
+    QTest::keyClick(ksForm->ck_nohyoji_RBtn, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), ksForm->dt_hyoji1_RBtn);
+}
+
+TEST_F(KankyoDialog, TheMessageTimeIsNamedByItsLabelAndTheFoldersByTheirGroups)
+{
+    create();
+    const struct {
+        QLineEdit* edit;
+        const char* name;
+    } pairs[] = {
+        {ksForm->msgtime_Edit, "終了時メッセージ表示時間"},
+        {ksForm->datadir_Edit, "データファイルの存在するフォルダ"},
+        {ksForm->editer_name_Edit, "株価データファイル、持株チェック結果ファイルを表示するエディタ"},
+    };
+    for (const auto& p : pairs) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.edit);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), platform::qstr(p.name));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/support.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,43 @@ TEST_F(Application, CentralHandlerShowsTheMessageWithAFullStop)
     EXPECT_EQ(boxes.shown[0].buttons, MsgDlgButtons::Ok);
     EXPECT_EQ(boxes.shown[1].caption, "trelscan");
     EXPECT_EQ(boxes.shown[1].type, MsgDlgType::Error);
+}
+
+// A form whose handler fails on its first call.
+class HandlerForm : public Form {
+public:
+    void clicked()
+    {
+        if (++calls == 1)
+            throw EConvertError("'' は整数ではありません");
+    }
+    void toggled(bool on) { states.push_back(on); }
+    int calls = 0;
+    std::vector<bool> states;
+};
+
+TEST_F(Application, GuardedHandlersShowWhatEscapesAndTheSignalGoesOn)
+{
+    HandlerForm form;
+    QPushButton button(&form);
+    QPushButton toggle(&form);
+    toggle.setCheckable(true);
+    connectGuarded(&button, &QPushButton::clicked, &form, &HandlerForm::clicked);
+    connectGuarded(&toggle, &QPushButton::toggled, &form, &HandlerForm::toggled);
+    const auto call = guardedHandler(&form, &HandlerForm::clicked);
+
+    MessageBoxScript boxes;
+    boxes.answer(ModalResult::Ok);
+    button.click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "'' は整数ではありません.");
+    button.click();
+    call();
+    EXPECT_EQ(form.calls, 3);
+    toggle.click();
+    toggle.click();
+    EXPECT_EQ(form.states, (std::vector<bool>{true, false}));
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(Application, MessageDialogCaptions)

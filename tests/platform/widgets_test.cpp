@@ -2,11 +2,13 @@
 #include "platform/widgets.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -196,6 +198,41 @@ TEST(Widgets, RestrictedEditRefusesCharactersWithoutShiftJisAndTheGivenOnes)
         edit.end(false);
         edit.insert(q(c.pasted));
         EXPECT_EQ(edit.text(), q(c.result)) << reinterpret_cast<const char*>(c.pasted);
+    }
+}
+
+enum class Mode { Always, OnHit, Never };
+
+TEST(Widgets, DisplayModeGroupShowsAndReadsEachModeAndTabStopsAtTheSelectedRadio)
+{
+    QWidget window;
+    const DisplayModeGroup g =
+        displayModeGroup(&window, "株価データファイルの表示", {16, 111, 305, 98}, 32, 20, {105, 213, 77});
+    EXPECT_EQ(g.box->parentWidget(), &window);
+    EXPECT_EQ(g.box->geometry(), QRect(16, 111, 305, 98));
+    EXPECT_EQ(g.box->title(), q(u8"株価データファイルの表示"));
+    const struct {
+        QRadioButton* radio;
+        QRect place;
+        const char8_t* caption;
+        Mode mode;
+    } radios[] = {
+        {g.always, {32, 20, 105, 17}, u8"いつも表示する", Mode::Always},
+        {g.onHit, {32, 44, 213, 17}, u8"チェックにかかった場合のみ表示する", Mode::OnHit},
+        {g.never, {32, 68, 77, 17}, u8"表示しない", Mode::Never},
+    };
+    EXPECT_TRUE(g.always->isChecked());
+    EXPECT_EQ(displayModeOf<Mode>(g), Mode::Always);
+    for (const auto& r : radios) {
+        EXPECT_EQ(r.radio->parentWidget(), g.box);
+        EXPECT_EQ(r.radio->geometry(), r.place);
+        EXPECT_EQ(r.radio->text(), q(r.caption));
+        selectDisplayMode(g, r.mode);
+        EXPECT_TRUE(r.radio->isChecked());
+        EXPECT_EQ(displayModeOf<Mode>(g), r.mode);
+        for (const auto& other : radios)
+            EXPECT_EQ(other.radio->focusPolicy(), other.radio == r.radio ? Qt::StrongFocus : Qt::ClickFocus)
+                << "Tab stops at the selected radio only";
     }
 }
 
