@@ -24,7 +24,7 @@ bool TchkForm::WriteCheckFile()
     }
 
     const checkrun::CheckResult result = checkrun::CheckResultLines(
-        WorkDate, WatchList ? *WatchList : noList, rows, SourceParams(), SlotCount);
+        WorkDate, WatchList ? *WatchList : noList, rows, SourceParams, SlotCount);
     platform::TextWriter file(CheckFileName);
     for (const std::string& line : result.lines)
         file.writeLine(line);

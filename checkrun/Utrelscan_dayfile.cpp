@@ -24,7 +24,7 @@ bool TchkForm::WriteDayFile()
     }
 
     const std::vector<std::string> lines = checkrun::DayRecordLines(
-        WorkDate, WatchList ? *WatchList : noList, rows, SourceParams(), SlotCount);
+        WorkDate, WatchList ? *WatchList : noList, rows, SourceParams, SlotCount);
     platform::TextWriter file(DayFileName);
     for (const std::string& line : lines)
         file.writeLine(line);
