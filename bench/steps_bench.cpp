@@ -62,7 +62,7 @@ void makeFolder()
 void loadRun()
 {
     ResetState();
-    SetSourceParams(shared::BoardSourceParams());
+    SourceParams = shared::BoardSourceParams();
     DataDir = (workFolder / "prices").string();
     SlotCount = shared::SlotCount;
     EmptySlotLine = shared::EmptySlotLine;

@@ -48,7 +48,7 @@ void showWindow(TchkForm& form)
 // True when the price folder holds a file newer than the newest day record.
 bool newFilesFound(TchkForm& form)
 {
-    NewestPriceDate = form.FindNewestFileDate(DataDir, FilePrefix, FileExt);
+    NewestPriceDate = form.FindNewestFileDate(DataDir, SourceParams.FilePrefix, SourceParams.FileExt);
     NewestDayDate = form.FindNewestFileDate("", "td", ".txt");
     if (NewestPriceDate == 0) {
         form.AddMessage("株価ファイルを発見出来ませんでした。");

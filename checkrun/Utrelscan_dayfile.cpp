@@ -24,7 +24,7 @@ bool TchkForm::WriteDayFile()
     }
 
     const std::vector<std::string> lines = checkrun::DayRecordLines(
-        WorkDate, WatchList ? *WatchList : noList, rows, SourceParams(), SlotCount);
+        WorkDate, WatchList ? *WatchList : noList, rows, SourceParams, SlotCount);
     // Whole or not at all: a run that fails or is killed while writing
     // leaves no partial file that a later run would take as done.
     platform::SafeTextWriter file(DayFileName);

@@ -44,16 +44,16 @@ bool TchkForm::CollectTodayRows()
     // When the price folder cannot be entered, the search looks where it is.
     platform::setCurrentDir(DataDir);
 
-    PriceFile1 = FindNewestPriceFile(FilePrefix, FileExt);
+    PriceFile1 = FindNewestPriceFile(SourceParams.FilePrefix, SourceParams.FileExt);
     const std::string firstFileDate = WorkDate;
     if (PriceFile1.empty()) {
         AddMessage(NoPriceFileLine);
         platform::app::processMessages();
     }
-    if (FilePrefix2.empty()) {
+    if (SourceParams.FilePrefix2.empty()) {
         PriceFile2.clear();
     } else {
-        PriceFile2 = FindNewestPriceFile(FilePrefix2, FileExt);
+        PriceFile2 = FindNewestPriceFile(SourceParams.FilePrefix2, SourceParams.FileExt);
         if (PriceFile2.empty()) {
             AddMessage(NoPriceFileLine);
             platform::app::processMessages();
@@ -72,10 +72,11 @@ bool TchkForm::CollectTodayRows()
     static const StringList noList;
     const StringList& watch = WatchList ? *WatchList : noList;
     for (int i = 0; i < SlotCount; ++i) {
-        const std::string code = checkrun::SlotCode(checkrun::EntryAt(watch, i), FieldSep);
+        const std::string code = checkrun::SlotCode(checkrun::EntryAt(watch, i), SourceParams.FieldSep);
         TodayRows->push_back(checkrun::IsUnusedSlotCode(code)
                                  ? EmptySlotLine
-                                 : FindPriceRow(PriceFile1, PriceFile2, code, FieldSep, CodeColumn));
+                                 : FindPriceRow(PriceFile1, PriceFile2, code, SourceParams.FieldSep,
+                                                SourceParams.CodeColumn));
     }
     return true;
 }
@@ -87,7 +88,7 @@ std::string TchkForm::FindPriceRow(const std::string& file1, const std::string& 
         if (file->empty())
             continue;
         if (std::optional<std::string> row = checkrun::FirstMatchingRow(*file, code, separator, codeColumn)) {
-            AddMessage(shared::GetField(*row, separator, NameColumn) + "の株価を取得しました。");
+            AddMessage(shared::GetField(*row, separator, SourceParams.NameColumn) + "の株価を取得しました。");
             return *row;
         }
     }

@@ -34,7 +34,7 @@ bool TchkForm::LoadEnvSettings()
 
     // The reader closes the file on every way out, a failed conversion included.
     platform::TextReader file(shared::EnvFileName);
-    SetSourceParams(shared::ParamsForSource(file.readLine()));
+    SourceParams = shared::ParamsForSource(file.readLine());
     DataDir = file.readLine();
     DayDisplayMode = file.readLine();
     CheckDisplayMode = file.readLine();

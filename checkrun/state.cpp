@@ -2,6 +2,15 @@
 
 namespace Utrelscan {
 
+namespace {
+shared::PriceFileParams NoSourceParams()
+{
+    shared::PriceFileParams p;
+    p.FieldSep.clear();
+    return p;
+}
+} // namespace
+
 std::string DataDir;
 std::string DayDisplayMode;
 std::string CheckDisplayMode;
@@ -12,18 +21,7 @@ std::string ConditionMode;
 std::string EditorMode;
 std::string EditorPath;
 
-std::string FieldSep;
-std::string FilePrefix;
-std::string FilePrefix2;
-std::string FileExt;
-std::uint8_t CodeColumn = 0;
-std::uint8_t NameColumn = 0;
-int OpenColumn = 0;
-int HighColumn = 0;
-int LowColumn = 0;
-int CloseColumn = 0;
-int ChangeColumn = 0;
-int VolumeColumn = 0;
+shared::PriceFileParams SourceParams = NoSourceParams();
 
 std::int16_t SlotCount = 0;
 std::string EmptySlotLine;
@@ -52,40 +50,6 @@ std::int32_t Countdown = 0;
 std::unique_ptr<StringList> RunLog;
 std::string RunLogFileName;
 
-void SetSourceParams(const shared::PriceFileParams& params)
-{
-    FieldSep = params.FieldSep;
-    FilePrefix = params.FilePrefix;
-    FilePrefix2 = params.FilePrefix2;
-    FileExt = params.FileExt;
-    CodeColumn = params.CodeColumn;
-    NameColumn = params.NameColumn;
-    OpenColumn = params.OpenColumn;
-    HighColumn = params.HighColumn;
-    LowColumn = params.LowColumn;
-    CloseColumn = params.CloseColumn;
-    ChangeColumn = params.ChangeColumn;
-    VolumeColumn = params.VolumeColumn;
-}
-
-shared::PriceFileParams SourceParams()
-{
-    shared::PriceFileParams p;
-    p.FieldSep = FieldSep;
-    p.FilePrefix = FilePrefix;
-    p.FilePrefix2 = FilePrefix2;
-    p.FileExt = FileExt;
-    p.CodeColumn = CodeColumn;
-    p.NameColumn = NameColumn;
-    p.OpenColumn = OpenColumn;
-    p.HighColumn = HighColumn;
-    p.LowColumn = LowColumn;
-    p.CloseColumn = CloseColumn;
-    p.ChangeColumn = ChangeColumn;
-    p.VolumeColumn = VolumeColumn;
-    return p;
-}
-
 void ResetState()
 {
     DataDir.clear();
@@ -98,8 +62,7 @@ void ResetState()
     EditorMode.clear();
     EditorPath.clear();
 
-    SetSourceParams(shared::PriceFileParams{});
-    FieldSep.clear();
+    SourceParams = NoSourceParams();
 
     SlotCount = 0;
     EmptySlotLine.clear();

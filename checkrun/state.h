@@ -24,21 +24,9 @@ extern std::string ConditionMode;
 extern std::string EditorMode;
 extern std::string EditorPath;
 
-// Price-file parameters of the source chosen by line 1.
-extern std::string FieldSep;
-extern std::string FilePrefix;
-extern std::string FilePrefix2;
-extern std::string FileExt;
-extern std::uint8_t CodeColumn;
-extern std::uint8_t NameColumn;
-extern int OpenColumn;
-extern int HighColumn;
-extern int LowColumn;
-extern int CloseColumn;
-extern int ChangeColumn;
-extern int VolumeColumn;
-void SetSourceParams(const shared::PriceFileParams& params);
-shared::PriceFileParams SourceParams();
+// Price-file parameters of the source chosen by line 1; all empty, the
+// separator too, until it is read.
+extern shared::PriceFileParams SourceParams;
 
 // The watch list (TchkForm::LoadWatchEntries).
 extern std::int16_t SlotCount;

@@ -326,14 +326,13 @@ void TksForm::editer_settei_RBtnMouseUp()
 
 void TksForm::SetLookupParams()
 {
-    const shared::PriceFileParams p =
-        kabboard_RBtn->isChecked() ? shared::BoardSourceParams() : shared::NiftySourceParams();
-    FieldSep = p.FieldSep;
-    FilePrefix = p.FilePrefix;
-    FileExt = p.FileExt;
-    FilePrefix2 = p.FilePrefix2;
-    NameColumn = p.NameColumn;
-    CodeColumn = p.CodeColumn;
+    lookupParams_ = kabboard_RBtn->isChecked() ? shared::BoardSourceParams() : shared::NiftySourceParams();
+}
+
+TksForm::LookupSource TksForm::CurrentLookupSource()
+{
+    SetLookupParams();
+    return LookupSource{lookupParams_, kabukatu_RBtn->isChecked(), platform::text(datadir_Edit)};
 }
 
 std::string TksForm::StepClamped(const std::string& text, std::int16_t step, std::int16_t minimum, std::int16_t maximum)

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/updown.h"
+#include "shared/pricefile.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,16 +37,19 @@ public:
     void kanrenzuke_RBtnMouseUp();
     void editer_settei_RBtnMouseUp();
 
-    // Sets the lookup parameters from the data source selected now.
-    void SetLookupParams();
+    // The lookup parameters: FieldSep, FilePrefix, FileExt, FilePrefix2,
+    // NameColumn and CodeColumn are the ones the lookup reads.
+    const shared::PriceFileParams& LookupParams() const { return lookupParams_; }
 
-    // The lookup parameters (read by the conditions editor).
-    std::string FieldSep;
-    std::string FilePrefix;
-    std::string FileExt;
-    std::string FilePrefix2;
-    std::uint8_t NameColumn = 0;
-    std::uint8_t CodeColumn = 0;
+    // What the company-name lookup reads at its click: the parameters, set
+    // again from the source selected now, whether that is the Nifty source,
+    // and the price folder as typed, not yet written.
+    struct LookupSource {
+        shared::PriceFileParams params;
+        bool nifty = false;
+        std::string dataDir;
+    };
+    LookupSource CurrentLookupSource();
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;  // "使用データ設定"
@@ -101,6 +105,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Sets the lookup parameters from the data source selected now.
+    void SetLookupParams();
+    shared::PriceFileParams lookupParams_;
+
     static std::string StepClamped(const std::string& text, std::int16_t step, std::int16_t minimum, std::int16_t maximum);
     static std::string StepWrapped(const std::string& text, std::int16_t step, std::int16_t minimum, std::int16_t maximum);
     void UpdateMsgTimeEnabled();

@@ -351,39 +351,36 @@ std::string TForm1::LookupCompanyName(const std::string& fileName, const std::st
 
 void TForm1::kaisya_BtnClick()
 {
-    // The parameters of the source selected now, not of the one at start-up.
-    ksForm->SetLookupParams();
     const std::string nameBefore = platform::text(kaisyamei_Edit);
     const platform::ReturnToFolder back(Form3->StartDir);
     try {
-        const std::string dataDir = platform::text(ksForm->datadir_Edit);
-        platform::setCurrentDir(dataDir);  // when it fails, the search runs where we are
-        const bool nifty = ksForm->kabukatu_RBtn->isChecked();
-        const std::string code = platform::text(syoken_no_Edit) + (nifty ? "0" : "");
-        const mainmenu::LookupOrigin origin{nifty, dataDir};
+        // The source and folder selected now, not the ones at start-up.
+        const TksForm::LookupSource source = ksForm->CurrentLookupSource();
+        const shared::PriceFileParams& p = source.params;
+        platform::setCurrentDir(source.dataDir);  // when it fails, the search runs where we are
+        const std::string code = platform::text(syoken_no_Edit) + (source.nifty ? "0" : "");
+        const mainmenu::LookupOrigin origin{source.nifty, source.dataDir};
 
         if (!PriceFile1.empty() && !(PriceFile1Origin == origin))
             PriceFile1.clear();
         if (PriceFile1.empty()) {
-            PriceFile1 = FindNewestPriceFile(ksForm->FilePrefix, ksForm->FileExt);
+            PriceFile1 = FindNewestPriceFile(p.FilePrefix, p.FileExt);
             PriceFile1Origin = origin;
         }
         if (PriceFile1.empty())
             return;
 
         std::string PriceFile2;
-        if (!ksForm->FilePrefix2.empty())
-            PriceFile2 = FindNewestPriceFile(ksForm->FilePrefix2, ksForm->FileExt);
+        if (!p.FilePrefix2.empty())
+            PriceFile2 = FindNewestPriceFile(p.FilePrefix2, p.FileExt);
 
         platform::setText(kaisyamei_Edit, mainmenu::NowSearching);
         paintPendingMessages();
-        std::string name = LookupCompanyName(PriceFile1, code, ksForm->FieldSep, "\"", ksForm->CodeColumn,
-                                             ksForm->NameColumn);
-        if (name == mainmenu::FileEnd && !ksForm->FilePrefix2.empty() && !PriceFile2.empty()) {
+        std::string name = LookupCompanyName(PriceFile1, code, p.FieldSep, "\"", p.CodeColumn, p.NameColumn);
+        if (name == mainmenu::FileEnd && !p.FilePrefix2.empty() && !PriceFile2.empty()) {
             platform::setText(kaisyamei_Edit, mainmenu::SearchingNextFile);
             paintPendingMessages();
-            name = LookupCompanyName(PriceFile2, code, ksForm->FieldSep, "\"", ksForm->CodeColumn,
-                                     ksForm->NameColumn);
+            name = LookupCompanyName(PriceFile2, code, p.FieldSep, "\"", p.CodeColumn, p.NameColumn);
         }
 
         if (name != mainmenu::FileEnd) {

@@ -81,14 +81,14 @@ TEST_P(EnvReading, StoresLinesAndSourceParameters)
     ASSERT_TRUE(form->LoadEnvSettings());
 
     const shared::PriceFileParams expected = c.board ? shared::BoardSourceParams() : shared::NiftySourceParams();
-    const shared::PriceFileParams got = Utrelscan::SourceParams();
+    const shared::PriceFileParams& got = Utrelscan::SourceParams;
     EXPECT_EQ(got.FilePrefix, expected.FilePrefix);
     EXPECT_EQ(got.FilePrefix2, expected.FilePrefix2);
     EXPECT_EQ(got.FileExt, expected.FileExt);
     EXPECT_EQ(got.CodeColumn, expected.CodeColumn);
     EXPECT_EQ(got.NameColumn, expected.NameColumn);
     EXPECT_EQ(got.VolumeColumn, expected.VolumeColumn);
-    EXPECT_EQ(Utrelscan::FieldSep, ",");
+    EXPECT_EQ(got.FieldSep, ",");
     EXPECT_EQ(Utrelscan::MsgTime, c.msgTime);
     using namespace Utrelscan;
     EXPECT_EQ((std::vector<std::string>{DataDir, DayDisplayMode, CheckDisplayMode, MessageMode, DeleteMode,
@@ -107,7 +107,8 @@ TEST_F(RunTest, MissingSettingsFileChangesNothing)
     EXPECT_FALSE(form->LoadEnvSettings());
     EXPECT_EQ(Utrelscan::DataDir, "before");
     EXPECT_EQ(Utrelscan::MsgTime, 9);
-    EXPECT_EQ(Utrelscan::FilePrefix, "");
+    EXPECT_EQ(Utrelscan::SourceParams.FilePrefix, "");
+    EXPECT_EQ(Utrelscan::SourceParams.FieldSep, "");  // no separator before a source is chosen
 }
 
 TEST_F(RunTest, MessageTimeThatIsNoNumberFailsAfterClosingTheFile)
@@ -134,7 +135,7 @@ TEST_F(RunTest, MessageTimeThatIsNoNumberFailsAfterClosingTheFile)
         EXPECT_EQ(openHandles("kankyof.dat"), 0) << c.name;
     }
     // The lone-LF file chose its source from the whole text as line 1.
-    EXPECT_EQ(Utrelscan::FilePrefix, "W");
+    EXPECT_EQ(Utrelscan::SourceParams.FilePrefix, "W");
 }
 
 struct WatchCase {

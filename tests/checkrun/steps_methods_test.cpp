@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ResetState();
-        SetSourceParams(shared::BoardSourceParams());
+        SourceParams = shared::BoardSourceParams();
         SlotCount = 30;
         EmptySlotLine = shared::EmptySlotLine;
         WatchList = std::make_unique<StringList>(30, EmptySlotLine);
@@ -139,7 +139,7 @@ TEST_F(Steps, NewestFileDateTriesTodayAndTheTwentyNineDaysBefore)
 
 TEST_F(Steps, NiftyPairsTakeTheWRowFirstAndNameTheRunAfterTheFileUsed)
 {
-    SetSourceParams(shared::NiftySourceParams());
+    SourceParams = shared::NiftySourceParams();
     watch(1, "1301,極洋,,,,,,,,,,kingaku,last");   // in W and N
     watch(2, "7203,トヨタ,,,,,,,,,,kingaku,last");  // only in N
     watch(3, "9984,なし,,,,,,,,,,kingaku,last");    // in neither
@@ -268,7 +268,7 @@ TEST_F(Steps, APriceFileLostAfterTheSearchRaisesAnErrorNamingItFromTheStartFolde
 {
     // The clock is read once per search: the second reading (the N search)
     // takes the W file away before its rows are read.
-    SetSourceParams(shared::NiftySourceParams());
+    SourceParams = shared::NiftySourceParams();
     watch(1, "1301");
     for (bool replaceByFolder : {false, true}) {
         writeBytes("prices/W000105", crlf({niftyRow("1301", "極洋", "w")}));
