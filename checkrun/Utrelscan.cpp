@@ -85,14 +85,16 @@ RunEnd runCheck(TchkForm& form)
         return RunEnd::Failure;
     form.AddMessage("本日の持株内容記録ファイル作成が正常に行われました。");
 
+    // The day record is put in place only after the check result: without
+    // it the day is not done, and the next run with the new-files-only
+    // condition must not skip it (also when this run is killed meanwhile).
     try {
         CheckFileWritten = form.WriteCheckFile();
     } catch (...) {
-        // Without its check result the day is not done: the next run with
-        // the new-files-only condition must not skip it.
-        platform::deleteFile(DayFileName);
+        DayFileDraft.reset();
         throw;
     }
+    form.PlaceDayFile();
     if (!CheckFileWritten)
         return RunEnd::Failure;
     form.AddMessage("本日の持株チェック結果ファイル作成が正常に行われました。");
@@ -244,6 +246,7 @@ void TchkForm::FormDestroy()
 {
     WatchList.reset();
     TodayRows.reset();
+    DayFileDraft.reset();
     if (!RunLog)
         return;
     RunLog->push_back(Asterisks);

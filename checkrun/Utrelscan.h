@@ -34,7 +34,10 @@ public:
     std::string FindPriceRow(const std::string& file1, const std::string& file2,
                              const std::string& code, const std::string& separator,
                              std::uint8_t codeColumn);
+    // Writes the day record whole beside its name; PlaceDayFile() puts it in
+    // place (the run does so once the check result is written).
     bool WriteDayFile();
+    void PlaceDayFile();
     std::string PadField(const std::string& text, const std::string& mode, std::uint8_t width);
     bool WriteCheckFile();
     void DeleteOldFiles();

@@ -27,11 +27,20 @@ bool TchkForm::WriteDayFile()
         WorkDate, WatchList ? *WatchList : noList, rows, SourceParams, SlotCount);
     // Whole or not at all: a run that fails or is killed while writing
     // leaves no partial file that a later run would take as done.
-    platform::SafeTextWriter file(DayFileName);
+    auto file = std::make_unique<platform::SafeTextWriter>(DayFileName);
     for (const std::string& line : lines)
-        file.writeLine(line);
-    file.commit();
+        file->writeLine(line);
+    file->finish();
+    DayFileDraft = std::move(file);
     return true;
+}
+
+void TchkForm::PlaceDayFile()
+{
+    if (!DayFileDraft)
+        return;
+    const std::unique_ptr<platform::SafeTextWriter> file = std::move(DayFileDraft);
+    file->commit();
 }
 
 std::string TchkForm::PadField(const std::string& text, const std::string& mode, std::uint8_t width)

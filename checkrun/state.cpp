@@ -39,6 +39,7 @@ std::int32_t NewestPriceDate = 0;
 std::int32_t NewestDayDate = 0;
 
 std::string DayFileName;
+std::unique_ptr<platform::SafeTextWriter> DayFileDraft;
 std::string CheckFileName;
 std::uint8_t NoHit = 0;
 bool DayFileWritten = false;
@@ -80,6 +81,7 @@ void ResetState()
     NewestDayDate = 0;
 
     DayFileName.clear();
+    DayFileDraft.reset();
     CheckFileName.clear();
     NoHit = 0;
     DayFileWritten = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Run state of the check run, shared by its steps as variables of the unit.
 #include "platform/runtime.h"
+#include "platform/textfile.h"
 #include "shared/dateparts.h"
 #include "shared/pricefile.h"
 
@@ -48,6 +49,9 @@ extern std::int32_t NewestDayDate;
 
 // Result files.
 extern std::string DayFileName;
+// The day record written whole beside its name, put in place only once the
+// check result is there: a run that ends before leaves the day undone.
+extern std::unique_ptr<platform::SafeTextWriter> DayFileDraft;
 extern std::string CheckFileName;
 extern std::uint8_t NoHit;
 extern bool DayFileWritten;

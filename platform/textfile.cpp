@@ -365,6 +365,8 @@ SafeTextWriter::~SafeTextWriter()
     if (fd_ >= 0) {
         ::close(fd_);
         ::unlink(temp_.c_str());
+    } else if (finished_) {
+        ::unlink(temp_.c_str());
     }
 }
 
@@ -395,7 +397,7 @@ void SafeTextWriter::writeLine(const std::string& line)
         flush();
 }
 
-void SafeTextWriter::commit()
+void SafeTextWriter::finish()
 {
     if (fd_ < 0)
         fail(name_, kWrite, EBADF);
@@ -409,6 +411,14 @@ void SafeTextWriter::commit()
         ::unlink(temp_.c_str());
         fail(name_, kClose, closeError);
     }
+    finished_ = true;
+}
+
+void SafeTextWriter::commit()
+{
+    if (!finished_)
+        finish();
+    finished_ = false;
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int e = errno;
         ::unlink(temp_.c_str());

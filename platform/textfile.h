@@ -64,7 +64,10 @@ public:
     SafeTextWriter& operator=(const SafeTextWriter&) = delete;
 
     void writeLine(const std::string& line);
-    void commit();  // writes out, syncs and renames; throws
+    // Writes out, syncs and closes the temporary, which stays beside the file
+    // until commit(); throws. A later commit() only renames.
+    void finish();
+    void commit();  // finishes when not yet done, then renames; throws
 
 private:
     void flush();
@@ -74,6 +77,7 @@ private:
     std::string temp_;
     std::string pending_;
     int fd_ = -1;
+    bool finished_ = false;  // the temporary is whole and closed
 };
 
 // String list: a line ends at CR LF, a lone CR or a lone LF; a last line

@@ -313,6 +313,8 @@ TEST_F(Steps, DayRecordFile)
           {4, ""},
           {6, boardRow("6758", "ソニー", "")}});
     ASSERT_TRUE(form.WriteDayFile());
+    EXPECT_FALSE(testing_support::exists("td000105.txt")) << "in place only once placed";
+    form.PlaceDayFile();
     EXPECT_EQ(DayFileName, "td000105.txt");
     EXPECT_EQ(readBytes("td000105.txt"),
               crlf({"＜＜Vantrel＞＞",
@@ -341,6 +343,7 @@ TEST_F(Steps, DayRecordPreCheckRemovesTheDatesEarlierRecord)
     watch(1, "1301");
     rows({{1, ""}});
     ASSERT_TRUE(form.WriteDayFile());
+    form.PlaceDayFile();
     EXPECT_EQ(readBytes("td000105.txt"),
               crlf({"＜＜Vantrel＞＞", "持株データ（000105）", " 会社名　　　　  始値 　高値 　安値 　終値　前比 出来高",
                     "証券コード 1301  ***本日のデータに記録が存在しません***"}));
@@ -427,7 +430,10 @@ TEST_F(Steps, ResultFilesThatCannotBeCreatedRaiseTheErrorNamingThem)
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     };
-    raisesNaming("td000105.txt", [this] { form.WriteDayFile(); });
+    raisesNaming("td000105.txt", [this] {
+        form.WriteDayFile();
+        form.PlaceDayFile();
+    });
     EXPECT_EQ(DayFileName, "td000105.txt");
     NoHit = 0;
     raisesNaming("ck000105.txt", [this] { form.WriteCheckFile(); });

@@ -546,50 +546,81 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
     EXPECT_EQ(editorCalls(editorLog, expectedCalls.size()), expectedCalls);
 }
 
-// A run killed while it writes its day record (a file-size limit) leaves no
-// day record, only the temporary of the interrupted save; the next run with
-// the new-files-only condition does the day and removes that leftover, and a
-// leftover of another file stays.
-TEST(TrelscanKilled, WhileWritingTheDayRecordTheNextRunDoesTheDay)
+// A run killed while it writes its result files (a file-size limit) leaves
+// no day record, only the temporaries of the interrupted saves: the day
+// record goes in place only after the check result. The next run with the
+// new-files-only condition does the day, byte for byte as an undisturbed run,
+// and removes those leftovers; a leftover of another file stays.
+TEST(TrelscanKilled, WhileWritingItsFilesTheNextRunDoesTheDay)
 {
     if (!fs::exists(FakeTimeLibrary))
         GTEST_SKIP() << "libfaketime is not installed";
-    testing_support::TempDir temp;
-    const fs::path root = fs::canonical(temp.path());
-    const fs::path run = root / "run";
-    const fs::path prices = root / "prices";
-    fs::create_directory(run);
-    fs::create_directory(prices);
-    Env e;
-    e.conditionMode = "jyoken";
-    writeBytes(run / "kankyof.dat", crlf({e.source, prices.string(), e.dayMode, e.checkMode, e.messageMode, e.msgTime,
-                                          e.deleteMode, e.conditionMode, e.editorMode, "/bin/true"}));
-    writeBytes(run / "kansidtf.dat", WatchHit);
-    writeBytes(prices / "kb010301.dat", BoardPrices);
-    const std::set<std::string> settings = {"kankyof.dat", "kansidtf.dat"};
+    // Every check of both found codes hits: the check result is larger than
+    // the day record.
+    const std::string watchAllHits = crlf({
+        "1301,極洋,1,1000,,,,0,10,1,9999,kingaku,last",
+        "0000,,,,,,,,,,,kingaku,last",
+        "7203,トヨタ自動車,1,9000,,,,-100,0,1,99999,kingaku,last",
+        "9999,なし,,,,,,,,,,kingaku,last",
+    });
+    const struct {
+        const char* what;
+        rlim_t limit;
+        Lines leftovers;  // name prefixes of the temporaries left behind
+    } cases[] = {
+        {"the day record", 200, {".td010301.txt.vantrel-"}},
+        {"the check result", 600, {".ck010301.txt.vantrel-", ".td010301.txt.vantrel-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir temp;
+        const fs::path root = fs::canonical(temp.path());
+        const fs::path prices = root / "prices";
+        fs::create_directory(prices);
+        writeBytes(prices / "kb010301.dat", BoardPrices);
+        Env e;
+        e.conditionMode = "jyoken";
+        const std::set<std::string> settings = {"kankyof.dat", "kansidtf.dat"};
+        auto lay = [&](const fs::path& run) {
+            fs::create_directory(run);
+            writeBytes(run / "kankyof.dat", crlf({e.source, prices.string(), e.dayMode, e.checkMode, e.messageMode,
+                                                  e.msgTime, e.deleteMode, e.conditionMode, e.editorMode, "/bin/true"}));
+            writeBytes(run / "kansidtf.dat", watchAllHits);
+        };
+        const fs::path reference = root / "reference";
+        lay(reference);
+        ASSERT_TRUE(runTrelscan(reference, "2001-03-01 09:00:00", root / "reference.out").ended);
+        // The limits fall inside the day record, and between the two files.
+        ASSERT_GT(readBytes(reference / "td010301.txt").size(), 200u);
+        ASSERT_LT(readBytes(reference / "td010301.txt").size(), 600u);
+        ASSERT_GT(readBytes(reference / "ck010301.txt").size(), 600u);
 
-    // The day record is 300 bytes and more; nothing before it writes a file.
-    const Outcome killed = runTrelscan(run, "2001-03-01 09:00:00", root / "killed.out", {}, 200);
-    ASSERT_TRUE(killed.ended);
-    ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGXFSZ) << "status " << killed.status;
-    std::set<std::string> left = listing(run);
-    for (const std::string& name : settings)
-        left.erase(name);
-    ASSERT_EQ(left.size(), 1u) << "only the interrupted save's temporary";
-    const std::string leftover = *left.begin();
-    EXPECT_EQ(leftover.rfind(".td010301.txt.vantrel-", 0), 0u) << leftover;
+        const fs::path run = root / "run";
+        lay(run);
+        const Outcome killed = runTrelscan(run, "2001-03-01 09:00:00", root / "killed.out", {}, c.limit);
+        ASSERT_TRUE(killed.ended);
+        ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGXFSZ) << "status " << killed.status;
+        std::set<std::string> left = listing(run);
+        for (const std::string& name : settings)
+            left.erase(name);
+        ASSERT_EQ(left.size(), c.leftovers.size()) << "only the interrupted saves' temporaries";
+        auto it = left.begin();
+        for (const std::string& prefix : c.leftovers)
+            EXPECT_EQ((it++)->rfind(prefix, 0), 0u) << prefix;
 
-    // A leftover of another file, of a process that has ended.
-    const std::string otherLeftover = ".td010228.txt" + leftover.substr(std::string(".td010301.txt").size());
-    writeBytes(run / otherLeftover, "partial");
+        // A leftover of another file, of a process that has ended.
+        const std::string leftover = *left.rbegin();
+        const std::string otherLeftover = ".td010228.txt" + leftover.substr(std::string(".td010301.txt").size());
+        writeBytes(run / otherLeftover, "partial");
 
-    const Outcome rerun = runTrelscan(run, "2001-03-01 09:00:00", root / "rerun.out");
-    ASSERT_TRUE(rerun.ended);
-    EXPECT_TRUE(WIFEXITED(rerun.status) && WEXITSTATUS(rerun.status) == 0) << readBytes(root / "rerun.out");
-    for (const File& f : results("010301", true))
-        EXPECT_EQ(readBytes(run / f.name), f.bytes) << f.name;
-    EXPECT_EQ(listing(run), (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "kansikrk.txt", "td010301.txt",
-                                                   "ck010301.txt", otherLeftover}));
+        const Outcome rerun = runTrelscan(run, "2001-03-01 09:00:00", root / "rerun.out");
+        ASSERT_TRUE(rerun.ended);
+        EXPECT_TRUE(WIFEXITED(rerun.status) && WEXITSTATUS(rerun.status) == 0) << readBytes(root / "rerun.out");
+        for (const char* name : {"td010301.txt", "ck010301.txt"})
+            EXPECT_EQ(readBytes(run / name), readBytes(reference / name)) << name;
+        EXPECT_EQ(listing(run), (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "kansikrk.txt", "td010301.txt",
+                                                       "ck010301.txt", otherLeftover}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, TrelscanRun, ::testing::ValuesIn(scenarios()),
