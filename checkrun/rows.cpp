@@ -19,10 +19,10 @@ bool IsUnusedSlotCode(const std::string& code)
     return code == "0000";
 }
 
-bool RowMatches(const std::string& row, const std::string& code, const std::string& separator,
+bool RowMatches(std::string_view row, const std::string& code, const std::string& separator,
                 std::uint8_t codeColumn)
 {
-    return shared::GetField(row, separator, codeColumn).substr(0, CodeLength) == code;
+    return shared::FieldView(row, separator, codeColumn).substr(0, CodeLength) == code;
 }
 
 std::optional<std::string> FirstMatchingRow(const std::string& fileName, const std::string& code,
@@ -30,9 +30,9 @@ std::optional<std::string> FirstMatchingRow(const std::string& fileName, const s
 {
     platform::TextReader reader(fileName);
     while (!reader.eof()) {
-        std::string line = reader.readLine();
+        const std::string_view line = reader.readLineView();
         if (RowMatches(line, code, separator, codeColumn))
-            return line;
+            return std::string(line);
     }
     reader.close();
     return std::nullopt;

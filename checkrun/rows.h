@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace checkrun {
@@ -16,11 +17,12 @@ bool IsUnusedSlotCode(const std::string& code);
 
 // A row matches when its code column, cut to four bytes, equals the code byte
 // for byte: nothing trimmed, case counts.
-bool RowMatches(const std::string& row, const std::string& code, const std::string& separator,
+bool RowMatches(std::string_view row, const std::string& code, const std::string& separator,
                 std::uint8_t codeColumn);
 
 // The first matching line of the file, read from its first line with the
-// price files' line rules. One open and one close per call; the layer's
+// price files' line rules; only that line is copied. One open and one close
+// per call; the layer's
 // EInOutError (naming the file) when it cannot be opened or read.
 std::optional<std::string> FirstMatchingRow(const std::string& fileName, const std::string& code,
                                             const std::string& separator, std::uint8_t codeColumn);

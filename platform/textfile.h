@@ -3,7 +3,9 @@
 // EInOutError naming the file and the reason; an opened file is closed on every
 // way out.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -18,18 +20,28 @@ public:
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
+    // Bytes read from the file at a time.
+    static constexpr std::size_t BufferSize = 64 * 1024;
+
     std::string readLine();
+    // The next line without copying it: a view into the reader's buffer,
+    // valid until the next read, eof() or close().
+    std::string_view readLineView();
     bool eof();
     void close();
 
 private:
     bool fill();
+    void skipLineFeed();
     std::string name_;
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    bool markSeen_ = false;   // the buffer ends at a byte 0x1A
     bool atEnd_ = false;
+    bool afterCr_ = false;    // an LF at the next read belongs to the last line end
+    std::string spanning_;    // a line that runs over a buffer's end
 };
 
 // Line writer: every line ends with CR LF. Creates or empties the file.

@@ -2,6 +2,7 @@
 // Cutting comma-separated lines into fields. Bytes only; quotes are not special.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace shared {
@@ -11,5 +12,7 @@ std::pair<std::string, std::string> SplitFirst(const std::string& text, const st
 
 // The n-th field (from 1); empty for n = 0 and beyond the last field.
 std::string GetField(const std::string& line, const std::string& separator, std::uint8_t n);
+// The same field as a view into the line, for reading a column in place.
+std::string_view FieldView(std::string_view line, const std::string& separator, std::uint8_t n);
 
 } // namespace shared
