@@ -22,7 +22,14 @@ bool IsUnusedSlotCode(const std::string& code)
 bool RowMatches(std::string_view row, const std::string& code, const std::string& separator,
                 std::uint8_t codeColumn)
 {
-    return shared::FieldView(row, separator, codeColumn).substr(0, CodeLength) == code;
+    // At most four bytes of the column, compared in place.
+    const std::string_view column = shared::FieldView(row, separator, codeColumn).substr(0, CodeLength);
+    if (column.size() != code.size())
+        return false;
+    for (std::size_t i = 0; i < column.size(); ++i)
+        if (column[i] != code[i])
+            return false;
+    return true;
 }
 
 std::optional<std::string> FirstMatchingRow(const std::string& fileName, const std::string& code,

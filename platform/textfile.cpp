@@ -131,18 +131,14 @@ void TextReader::skipLineFeed()
         ++pos_;
 }
 
-bool TextReader::eof()
-{
-    skipLineFeed();
-    return !fill();
-}
-
 std::string TextReader::readLine()
 {
     return std::string(readLineView());
 }
 
-std::string_view TextReader::readLineView()
+// The general case: the LF of the last line end may lie in the next block,
+// and the line may run over the buffer's end.
+std::string_view TextReader::readSpanningLine()
 {
     skipLineFeed();
     spanning_.clear();

@@ -3,6 +3,7 @@
 // EInOutError naming the file and the reason; an opened file is closed on every
 // way out.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,7 @@ public:
 private:
     bool fill();
     void skipLineFeed();
+    std::string_view readSpanningLine();
     std::string name_;
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
@@ -43,6 +45,33 @@ private:
     bool afterCr_ = false;    // an LF at the next read belongs to the last line end
     std::string spanning_;    // a line that runs over a buffer's end
 };
+
+// The common cases inline: a line whose CR and following byte lie in the
+// buffer, and a buffer with bytes left.
+inline std::string_view TextReader::readLineView()
+{
+    if (!afterCr_ && pos_ < end_) {
+        const char* begin = buffer_.get() + pos_;
+        const std::size_t left = end_ - pos_;
+        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
+        if (cr && cr + 1 != begin + left) {
+            const std::size_t length = static_cast<std::size_t>(cr - begin);
+            pos_ += length + 1;
+            if (cr[1] == '\n')
+                ++pos_;
+            return std::string_view(begin, length);
+        }
+    }
+    return readSpanningLine();
+}
+
+inline bool TextReader::eof()
+{
+    if (!afterCr_ && pos_ < end_)
+        return false;
+    skipLineFeed();
+    return !fill();
+}
 
 // Line writer: every line ends with CR LF. Creates or empties the file.
 class TextWriter {
