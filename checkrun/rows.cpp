@@ -5,10 +5,6 @@
 
 namespace checkrun {
 
-namespace {
-constexpr std::size_t CodeLength = 4;
-}
-
 std::string SlotCode(const std::string& entry, const std::string& separator)
 {
     return shared::GetField(entry, separator, 1).substr(0, CodeLength);
@@ -17,19 +13,6 @@ std::string SlotCode(const std::string& entry, const std::string& separator)
 bool IsUnusedSlotCode(const std::string& code)
 {
     return code == "0000";
-}
-
-bool RowMatches(std::string_view row, const std::string& code, const std::string& separator,
-                std::uint8_t codeColumn)
-{
-    // At most four bytes of the column, compared in place.
-    const std::string_view column = shared::FieldView(row, separator, codeColumn).substr(0, CodeLength);
-    if (column.size() != code.size())
-        return false;
-    for (std::size_t i = 0; i < column.size(); ++i)
-        if (column[i] != code[i])
-            return false;
-    return true;
 }
 
 std::optional<std::string> FirstMatchingRow(const std::string& fileName, const std::string& code,

@@ -45,14 +45,17 @@ inline std::string_view FieldView(std::string_view line, const std::string& sepa
     unsigned skip = n - 1u;
     while (words && skip > 0 && end - p >= 8) {
         std::uint64_t found = detail::separatorBytes(p, sep);
-        for (; found && skip > 1; --skip)
-            found &= found - 1;  // passes the lowest
-        if (found) {
-            p += std::countr_zero(found) / 8 + 1;
-            skip = 0;
-        } else {
+        // One bit per separator byte, summed into the top byte.
+        const auto count = static_cast<unsigned>(((found >> 7) * 0x0101010101010101ULL) >> 56);
+        if (count < skip) {
+            skip -= count;
             p += 8;
+            continue;
         }
+        for (; skip > 1; --skip)
+            found &= found - 1;  // passes the lowest
+        p += std::countr_zero(found) / 8 + 1;
+        skip = 0;
     }
     for (; skip > 0; --skip) {
         while (p != end && *p != sep)
