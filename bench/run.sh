@@ -2,8 +2,9 @@
 # Builds the benchmarks (Release, into build-bench), runs the step benchmark,
 # then measures the whole trelscan process against the Qt start-up floor and
 # prints the ratios against the targets:
-#   steps   within 2x  the floor of reading the price file 30 times whole;
-#   process within 1.2x the Qt floor, in wall time and in peak memory.
+#   steps   within 1.5x the floor of reading the price file 30 times whole
+#           with read(2) and memchr;
+#   process within 1.2x the Qt floor in wall time, 1.15x in peak memory.
 # Every process figure is the median of its runs; the two programs run in
 # turns so that a change in the machine's load falls on both.
 # Usage: bench/run.sh [process runs, default 21]
@@ -37,7 +38,7 @@ median() { awk -F, -v n="\"$1_median\"" '$1 == n { print $3 }' "$csv"; }
 steps=$(median BM_RunSteps)
 floor=$(median BM_ReadFileThirtyTimes)
 awk -v s="$steps" -v f="$floor" 'BEGIN {
-    printf "steps %.3f ms, 30 reads %.3f ms, ratio %.2f (target <= 2.00) %s\n", s, f, s / f, (s / f <= 2 ? "ok" : "MISSED") }'
+    printf "steps %.3f ms, 30 reads %.3f ms, ratio %.2f (target <= 1.50) %s\n", s, f, s / f, (s / f <= 1.5 ? "ok" : "MISSED") }'
 
 echo
 echo "== whole trelscan process against the Qt floor (median of $runs runs each) =="
@@ -101,5 +102,5 @@ awk -v t="$tus" -v q="$qus" -v tm="$tkb" -v qm="$qkb" \
     -v tm0="$tkbmin" -v tm1="$tkbmax" -v qm0="$qkbmin" -v qm1="$qkbmax" 'BEGIN {
     printf "time:   trelscan %.1f ms (%.1f-%.1f), Qt floor %.1f ms (%.1f-%.1f), ratio %.2f (target <= 1.20) %s\n",
         t / 1000, t0 / 1000, t1 / 1000, q / 1000, q0 / 1000, q1 / 1000, t / q, (t / q <= 1.2 ? "ok" : "MISSED")
-    printf "memory: trelscan %d kB (%d-%d), Qt floor %d kB (%d-%d), ratio %.2f (target <= 1.20) %s\n",
-        tm, tm0, tm1, qm, qm0, qm1, tm / qm, (tm / qm <= 1.2 ? "ok" : "MISSED") }'
+    printf "memory: trelscan %d kB (%d-%d), Qt floor %d kB (%d-%d), ratio %.2f (target <= 1.15) %s\n",
+        tm, tm0, tm1, qm, qm0, qm1, tm / qm, (tm / qm <= 1.15 ? "ok" : "MISSED") }'

@@ -1,11 +1,11 @@
 // The rows, the day record and the check result of one run, on a board-source
 // price file of 4,000 rows with 30 watched codes spread through it, beside
-// the floor of the design: reading that file 30 times whole.
+// the physical floor of the design: reading that file 30 times whole, with
+// read(2) into one buffer and memchr for the line ends.
 #include "checkrun/Utrelscan.h"
 #include "checkrun/state.h"
 
 #include "platform/runtime.h"
-#include "platform/textfile.h"
 #include "shared/dateparts.h"
 #include "shared/pricefile.h"
 #include "shared/settings.h"
@@ -14,9 +14,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -83,6 +87,7 @@ void BM_RunSteps(benchmark::State& state)
     loadRun();
     for (auto _ : state) {
         const bool ok = form.CollectTodayRows() && form.WriteDayFile() && form.WriteCheckFile();
+        form.PlaceDayFile();
         if (!ok)
             state.SkipWithError("a step failed");
         // The hidden memo keeps its lines aside without laying them out, as
@@ -97,14 +102,27 @@ BENCHMARK(BM_RunSteps)->Unit(benchmark::kMillisecond);
 void BM_ReadFileThirtyTimes(benchmark::State& state)
 {
     const std::string name = (workFolder / "prices" / priceFile).string();
+    std::vector<char> buffer(fs::file_size(name));
     for (auto _ : state) {
-        std::size_t bytes = 0;
+        std::size_t lines = 0;
         for (int s = 0; s < Slots; ++s) {
-            platform::TextReader reader(name);
-            while (!reader.eof())
-                bytes += reader.readLine().size();
+            const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                state.SkipWithError("cannot open the price file");
+                return;
+            }
+            ssize_t n;
+            while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
+                const char* p = buffer.data();
+                const char* end = p + n;
+                while (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
+                    p = static_cast<const char*>(cr) + 1;
+                    ++lines;
+                }
+            }
+            ::close(fd);
         }
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(lines);
     }
 }
 BENCHMARK(BM_ReadFileThirtyTimes)->Unit(benchmark::kMillisecond);

@@ -32,6 +32,17 @@ const std::string Aborted = "処理を中止します。";
 
 enum class RunEnd { Normal, Quiet, SettingsFailure, Failure };
 
+// The memo is built when the window first shows, so a quiet run lays out no
+// text.
+void setUpMemo(QPlainTextEdit* memo)
+{
+    platform::place(memo, 0, 0, 353, 241);
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
 std::string stampLine(const shared::DatePartsRecord& d, const std::string& tail)
 {
     return d.Year + "/" + d.Month + "/" + d.Day + "（" + d.Weekday + "）" + d.Hour + ":" + d.Minute + ":" +
@@ -136,19 +147,13 @@ void takeEnd(TchkForm& form, RunEnd end)
 
 TchkForm::TchkForm(QWidget* parent)
     : platform::Form(parent),
-      hyoji_Memo(new QPlainTextEdit(this)),
+      hyoji_Memo(new platform::Memo(this, setUpMemo)),
       util_Btn(new QPushButton(this)),
       Timer1(new QTimer(this))
 {
     platform::setWindowCaption(this, "株価監視画面");
     platform::applyFormFont(this);
     platform::setFormBounds(this, 220, 114, 361, 298);
-
-    platform::place(hyoji_Memo, 0, 0, 353, 241);
-    hyoji_Memo->setReadOnly(true);
-    hyoji_Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    hyoji_Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    hyoji_Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     platform::place(util_Btn, 276, 245, 75, 25);
     platform::setCaption(util_Btn, "終了");

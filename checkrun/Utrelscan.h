@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+namespace platform {
+class Memo;
+}
 
 class TchkForm : public platform::Form {
     Q_OBJECT
@@ -43,7 +45,7 @@ public:
     void DeleteOldFiles();
     void OpenInEditor(const std::string& fileName, const std::string& editorMode);
 
-    QPlainTextEdit* hyoji_Memo;
+    platform::Memo* hyoji_Memo;
     QPushButton* util_Btn;
     QTimer* Timer1;
 

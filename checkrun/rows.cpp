@@ -5,10 +5,6 @@
 
 namespace checkrun {
 
-namespace {
-constexpr std::size_t CodeLength = 4;
-}
-
 std::string SlotCode(const std::string& entry, const std::string& separator)
 {
     return shared::GetField(entry, separator, 1).substr(0, CodeLength);
@@ -19,20 +15,14 @@ bool IsUnusedSlotCode(const std::string& code)
     return code == "0000";
 }
 
-bool RowMatches(const std::string& row, const std::string& code, const std::string& separator,
-                std::uint8_t codeColumn)
-{
-    return shared::GetField(row, separator, codeColumn).substr(0, CodeLength) == code;
-}
-
 std::optional<std::string> FirstMatchingRow(const std::string& fileName, const std::string& code,
                                             const std::string& separator, std::uint8_t codeColumn)
 {
     platform::TextReader reader(fileName);
     while (!reader.eof()) {
-        std::string line = reader.readLine();
+        const std::string_view line = reader.readLineView();
         if (RowMatches(line, code, separator, codeColumn))
-            return line;
+            return std::string(line);
     }
     reader.close();
     return std::nullopt;

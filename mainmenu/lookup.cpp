@@ -72,9 +72,9 @@ std::string ScanCompanyName(const std::string& fileName, const std::string& code
 {
     platform::TextReader reader(fileName);
     while (!reader.eof()) {
-        const std::string line = reader.readLine();
-        if (shared::GetField(line, separator, codeColumn) == code)
-            return NameBetweenQuotes(shared::GetField(line, separator, nameColumn), quote);
+        const std::string_view line = reader.readLineView();
+        if (shared::FieldView(line, separator, codeColumn) == code)
+            return NameBetweenQuotes(std::string(shared::FieldView(line, separator, nameColumn)), quote);
     }
     return FileEnd;
 }

@@ -4,6 +4,7 @@
 #include "platform/sjis.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
@@ -83,7 +84,7 @@ std::FILE* openForReading(const std::string& fileName)
 
 } // namespace
 
-TextReader::TextReader(const std::string& fileName) : name_(fileName), buffer_(kBufferSize)
+TextReader::TextReader(const std::string& fileName) : name_(fileName), buffer_(new char[BufferSize])
 {
     file_ = openForReading(fileName);
 }
@@ -94,59 +95,74 @@ TextReader::~TextReader()
         std::fclose(file_);
 }
 
+// Reads the next block straight into the buffer when the last one is used up.
+// A byte 0x1A cuts the block there and ends the reading.
 bool TextReader::fill()
 {
-    if (atEnd_ || !file_)
-        return false;
     if (pos_ < end_)
         return true;
+    if (atEnd_ || markSeen_ || !file_)
+        return false;
     pos_ = 0;
-    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-    if (end_ == 0) {
-        if (std::ferror(file_)) {
-            const int e = errno;
-            fail(name_, kRead, e ? e : EIO);
-        }
+    end_ = 0;
+    ssize_t n;
+    do
+        n = ::read(fileno(file_), buffer_.get(), BufferSize);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        fail(name_, kRead, errno);
+    if (n == 0) {
         atEnd_ = true;
         return false;
     }
-    return true;
+    end_ = static_cast<std::size_t>(n);
+    if (const void* mark = std::memchr(buffer_.get(), '\x1A', end_)) {
+        end_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.get());
+        markSeen_ = true;
+    }
+    return pos_ < end_;
 }
 
-bool TextReader::eof()
+// The LF after a line's CR is skipped only at the next read, so that the
+// view of that line stays valid when the CR was the buffer's last byte.
+void TextReader::skipLineFeed()
 {
-    if (!fill())
-        return true;
-    if (buffer_[pos_] == '\x1A') {
-        atEnd_ = true;
-        return true;
-    }
-    return false;
+    if (!afterCr_)
+        return;
+    afterCr_ = false;
+    if (fill() && buffer_[pos_] == '\n')
+        ++pos_;
 }
 
 std::string TextReader::readLine()
 {
-    std::string line;
+    return std::string(readLineView());
+}
+
+// The general case: the LF of the last line end may lie in the next block,
+// and the line may run over the buffer's end.
+std::string_view TextReader::readSpanningLine()
+{
+    skipLineFeed();
+    spanning_.clear();
     while (fill()) {
-        const char* begin = buffer_.data() + pos_;
-        const char* stop = begin;
-        const char* last = buffer_.data() + end_;
-        while (stop != last && *stop != '\r' && *stop != '\x1A')
-            ++stop;
-        line.append(begin, static_cast<std::size_t>(stop - begin));
-        pos_ += static_cast<std::size_t>(stop - begin);
-        if (stop == last)
+        const char* begin = buffer_.get() + pos_;
+        const std::size_t left = end_ - pos_;
+        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
+        if (!cr) {
+            spanning_.append(begin, left);
+            pos_ = end_;
             continue;
-        if (*stop == '\x1A') {
-            atEnd_ = true;
-            break;
         }
-        ++pos_;  // the CR
-        if (fill() && buffer_[pos_] == '\n')
-            ++pos_;
+        const std::size_t length = static_cast<std::size_t>(cr - begin);
+        pos_ += length + 1;
+        afterCr_ = true;
+        if (spanning_.empty())
+            return std::string_view(begin, length);
+        spanning_.append(begin, length);
         break;
     }
-    return line;
+    return spanning_;
 }
 
 void TextReader::close()
@@ -156,6 +172,7 @@ void TextReader::close()
     std::FILE* f = file_;
     file_ = nullptr;
     atEnd_ = true;
+    pos_ = end_ = 0;
     if (std::fclose(f) != 0)
         fail(name_, kClose, errno);
 }

@@ -4,7 +4,10 @@
 // way out.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -19,19 +22,57 @@ public:
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
+    // Bytes read from the file at a time.
+    static constexpr std::size_t BufferSize = 64 * 1024;
+
     std::string readLine();
+    // The next line without copying it: a view into the reader's buffer,
+    // valid until the next read, eof() or close().
+    std::string_view readLineView();
     bool eof();
     void close();
 
 private:
     bool fill();
+    void skipLineFeed();
+    std::string_view readSpanningLine();
     std::string name_;
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    bool markSeen_ = false;   // the buffer ends at a byte 0x1A
     bool atEnd_ = false;
+    bool afterCr_ = false;    // an LF at the next read belongs to the last line end
+    std::string spanning_;    // a line that runs over a buffer's end
 };
+
+// The common cases inline: a line whose CR and following byte lie in the
+// buffer, and a buffer with bytes left.
+inline std::string_view TextReader::readLineView()
+{
+    if (!afterCr_ && pos_ < end_) {
+        const char* begin = buffer_.get() + pos_;
+        const std::size_t left = end_ - pos_;
+        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
+        if (cr && cr + 1 != begin + left) {
+            const std::size_t length = static_cast<std::size_t>(cr - begin);
+            pos_ += length + 1;
+            if (cr[1] == '\n')
+                ++pos_;
+            return std::string_view(begin, length);
+        }
+    }
+    return readSpanningLine();
+}
+
+inline bool TextReader::eof()
+{
+    if (!afterCr_ && pos_ < end_)
+        return false;
+    skipLineFeed();
+    return !fill();
+}
 
 // Line writer: every line ends with CR LF. Creates or empties the file.
 class TextWriter {

@@ -74,44 +74,6 @@ private:
     const QLineEdit* edit_;
 };
 
-// Lines given to a memo that has not been shown. Laying them out would load
-// the fonts and glyphs of a window that a quiet run never shows, so they wait
-// here. Qt delivers a hidden widget's pending resize just before showing it;
-// the lines then go in by the same appends, still hidden, so the memo shows
-// exactly as if they had gone in at once. Reading the lines lets them in too.
-class PendingLines : public QObject {
-public:
-    explicit PendingLines(QPlainTextEdit* memo) : QObject(memo), memo_(memo) { memo->installEventFilter(this); }
-
-    QStringList lines;
-
-    void flush()
-    {
-        const QStringList waiting = std::exchange(lines, QStringList());
-        for (const QString& line : waiting)
-            memo_->appendPlainText(line);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            flush();
-        return false;
-    }
-
-private:
-    QPlainTextEdit* memo_;
-};
-
-PendingLines* pendingLinesOf(const QPlainTextEdit* memo)
-{
-    for (QObject* child : memo->children())
-        if (auto* pending = dynamic_cast<PendingLines*>(child))
-            return pending;
-    return nullptr;
-}
-
 } // namespace
 
 QString qstr(const std::string& text)
@@ -171,23 +133,11 @@ std::string text(const QLineEdit* edit)
 
 void appendLine(QPlainTextEdit* memo, const std::string& line)
 {
-    PendingLines* pending = pendingLinesOf(memo);
-    // Without a pending resize nothing would let the lines in before a show.
-    if (memo->isVisible() || !memo->testAttribute(Qt::WA_PendingResizeEvent)) {
-        if (pending)
-            pending->flush();
-        memo->appendPlainText(qstr(line));
-        return;
-    }
-    if (!pending)
-        pending = new PendingLines(memo);
-    pending->lines.append(qstr(line));
+    memo->appendPlainText(qstr(line));
 }
 
 std::string lines(const QPlainTextEdit* memo)
 {
-    if (PendingLines* pending = pendingLinesOf(memo))
-        pending->flush();
     std::string out;
     const QTextDocument* doc = memo->document();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -196,6 +146,79 @@ std::string lines(const QPlainTextEdit* memo)
         out += sjis::fromQString(b.text());
     }
     return out;
+}
+
+Memo::Memo(QWidget* window, Setup setup) : QObject(window), window_(window), setup_(std::move(setup))
+{
+    if (window->isVisible())
+        widget();
+    else
+        window->installEventFilter(this);
+}
+
+bool Memo::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window sends its show event once its present children are shown and
+    // before it first paints.
+    if (watched == window_ && event->type() == QEvent::Show)
+        widget();
+    return false;
+}
+
+QPlainTextEdit* Memo::widget()
+{
+    if (memo_)
+        return memo_;
+    window_->removeEventFilter(this);
+    memo_ = new QPlainTextEdit(window_);
+    if (setup_)
+        setup_(memo_);
+
+    // Back to this object's place among the window's widgets: stacked (which
+    // orders the window's children too) under the first widget made after
+    // it, and in the focus order right after the last one made before it, or
+    // first. setTabOrder takes only widgets that accept focus.
+    const QObjectList& siblings = window_->children();
+    const qsizetype place = siblings.indexOf(this);
+    QWidget* before = window_;
+    QWidget* after = nullptr;
+    for (qsizetype i = 0; i < siblings.size(); ++i) {
+        auto* w = qobject_cast<QWidget*>(siblings[i]);
+        if (!w || w == memo_ || w->isWindow())
+            continue;
+        if (i < place && w->focusPolicy() != Qt::NoFocus)
+            before = w;
+        if (i > place && !after)
+            after = w;
+    }
+    if (after)
+        memo_->stackUnder(after);
+    const Qt::FocusPolicy windowPolicy = window_->focusPolicy();
+    if (before == window_ && windowPolicy == Qt::NoFocus)
+        window_->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(before, memo_);
+    window_->setFocusPolicy(windowPolicy);
+
+    // The same appends as if the lines had gone in at once, still hidden.
+    for (const std::string& line : std::exchange(waiting_, {}))
+        appendLine(memo_, line);
+    // As the window shows its children: all but those hidden on purpose.
+    if (window_->isVisible() && !memo_->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        memo_->show();
+    return memo_;
+}
+
+void appendLine(Memo* memo, const std::string& line)
+{
+    if (memo->built())
+        appendLine(memo->memo_, line);
+    else
+        memo->waiting_.push_back(line);
+}
+
+std::string lines(Memo* memo)
+{
+    return lines(memo->widget());
 }
 
 void applyFormFont(QWidget* window)

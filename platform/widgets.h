@@ -1,10 +1,13 @@
 #pragma once
 // Shift-JIS texts on widgets, the system font and window bounds.
+#include <QObject>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <tuple>
+#include <vector>
 
 class QWidget;
 class QLineEdit;
@@ -28,10 +31,34 @@ void setHint(QWidget* widget, const std::string& hint);
 
 void setText(QLineEdit* edit, const std::string& text);
 std::string text(const QLineEdit* edit);  // throws EConvertError if not Shift-JIS
-// Lines for a memo that has never been shown wait aside until it is about to
-// show or lines() reads it: a hidden run then lays out no text.
 void appendLine(QPlainTextEdit* memo, const std::string& line);
 std::string lines(const QPlainTextEdit* memo);  // for tests: lines joined by "\n"
+
+// A window's memo that is built only when the window first shows or its lines
+// are read. Until then its lines wait as texts: a run that never shows its
+// window does no font or text-layout work. The memo takes the place among the
+// window's widgets, and in its focus order, at which this object was made.
+class Memo : public QObject {
+public:
+    using Setup = std::function<void(QPlainTextEdit*)>;
+    Memo(QWidget* window, Setup setup);
+
+    QPlainTextEdit* widget();  // builds it
+    bool built() const { return memo_ != nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend void appendLine(Memo* memo, const std::string& line);
+    QWidget* window_;
+    Setup setup_;
+    QPlainTextEdit* memo_ = nullptr;
+    std::vector<std::string> waiting_;
+};
+
+void appendLine(Memo* memo, const std::string& line);
+std::string lines(Memo* memo);  // builds the memo
 
 // "ＭＳ Ｐゴシック" at 12 pixels (the desktop substitutes IPAPGothic).
 void applyFormFont(QWidget* window);

@@ -12,18 +12,7 @@ std::pair<std::string, std::string> SplitFirst(const std::string& text, const st
 
 std::string GetField(const std::string& line, const std::string& separator, std::uint8_t n)
 {
-    if (n == 0 || separator.empty())
-        return n == 1 ? line : std::string();
-    // Same result as splitting n times, without copying the rest each time.
-    std::size_t start = 0;
-    for (unsigned i = 1; i < n; ++i) {
-        const std::size_t p = line.find(separator[0], start);
-        if (p == std::string::npos)
-            return std::string();
-        start = p + 1;
-    }
-    const std::size_t end = line.find(separator[0], start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return std::string(FieldView(line, separator, n));
 }
 
 } // namespace shared

@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <filesystem>
 #include <optional>
@@ -180,6 +181,10 @@ TEST_P(RunEnds, LeaveTheStateOfTheirEnd)
     EXPECT_EQ(Utrelscan::ExitState, c.end.exitState);
     EXPECT_EQ(Utrelscan::ButtonState, c.end.buttonState);
     EXPECT_EQ(form->util_Btn->text(), platform::qstr(c.end.caption));
+    // A window that stays hidden has built no memo and laid out no text; its
+    // lines still wait for it (reading them builds it).
+    EXPECT_EQ(form->hyoji_Memo->built(), c.end.visible);
+    EXPECT_EQ(form->findChildren<QTextDocument*>().isEmpty(), !c.end.visible);
     EXPECT_EQ(memoLines(), c.lines);
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_TRUE(shell.calls.empty());

@@ -128,6 +128,46 @@ TEST(TextReader, LongLinesAcrossBufferEnds)
     EXPECT_EQ(readAll("big.txt"), lines);
 }
 
+// The line rules where a read of the reader's buffer ends: the bytes before
+// the boundary fill the first buffer exactly. Lines are taken as views, the
+// way the price search reads, and by readLine, the way the settings read.
+TEST(TextReader, LineRulesAcrossBufferEnds)
+{
+    const std::size_t size = TextReader::BufferSize;
+    const std::string head(size - 1, 'h');  // one byte short of the first buffer
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"CR LF split between two reads", head + "\r\nb\r\n", {head, "b"}},
+        {"lone CR at the buffer end", head + "\rb\r\n", {head, "b"}},
+        {"lone CR at the buffer end, LF later", head + "\rb\nc\r\n", {head, "b\nc"}},
+        {"CR as the file's last byte", head + "\r", {head}},
+        {"CR LF, then an LF at the next buffer", head.substr(1) + "\r\n\nb", {head.substr(1), "\nb"}},
+        {"0x1A first in the next buffer", head + "a\x1A" "b\r\n", {head + "a"}},
+        {"0x1A after a CR at the buffer end", head + "\r\x1A\nb\r\n", {head}},
+        {"0x1A in the first buffer", "a\r\nb\x1A" + head + "\r\nc\r\n", {"a", "b"}},
+        {"line over two buffers", head + "ab\r\nc", {head + "ab", "c"}},
+        {"line over three buffers", "x\r\n" + head + head + "yz\r\n", {"x", head + head + "yz"}},
+        {"line over a buffer, no line end", "x\r\n" + head + "yz", {"x", head + "yz"}},
+        {"empty lines at the boundary", head.substr(2) + "\r\n\r\n\r\n", {head.substr(2), "", ""}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(dir.path() / "in.txt", c.bytes);
+        TextReader reader("in.txt");
+        std::vector<std::string> lines;
+        while (!reader.eof())
+            lines.push_back(std::string(reader.readLineView()));
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(reader.readLineView(), "");
+        EXPECT_EQ(readAll("in.txt"), c.lines);
+    }
+}
+
 TEST(TextWriter, EndsEveryLineWithCrLfAndEmptiesTheFile)
 {
     TempDir dir;

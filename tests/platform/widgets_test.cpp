@@ -1,6 +1,7 @@
 #include "platform/errors.h"
 #include "platform/widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -8,12 +9,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace platform;
 
@@ -112,45 +117,122 @@ TEST(Widgets, AnEditedTextKeepsItsUntouchedBytes)
     EXPECT_EQ(edit.text(), QStringLiteral("b"));
 }
 
-// Lines given to a hidden memo must leave it, once shown, as the same
-// appends made directly would: text, cursor and scroll positions.
-TEST(Widgets, HiddenMemoShowsAsIfEveryLineWereAppended)
+void setUpMemo(QPlainTextEdit* memo)
+{
+    place(memo, 0, 0, 353, 241);
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+std::vector<QAccessible::Role> childRoles(QWidget* window)
+{
+    std::vector<QAccessible::Role> roles;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window);
+    for (int i = 0; a && i < a->childCount(); ++i)
+        roles.push_back(a->child(i)->role());
+    return roles;
+}
+
+// The widgets that Tab visits, in order.
+std::vector<QWidget*> tabOrder(QWidget* window)
+{
+    std::vector<QWidget*> order;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            order.push_back(w);
+    return order;
+}
+
+// A memo built only when its window shows must show as one built with the
+// window and given the same lines at once: text, cursor and scroll positions,
+// pixels (focused, as the window is activated), focus order and the
+// accessible tree.
+TEST(Widgets, DeferredMemoShowsAsOneBuiltWithItsWindow)
 {
     struct Case {
         int hiddenLines;
         bool emptyFirst;
         int shownLines;
     };
-    for (const Case c : {Case{3, false, 0}, Case{3, true, 2}, Case{40, false, 0}, Case{40, false, 30}, Case{46, true, 5}}) {
+    for (const Case c : {Case{0, false, 0}, Case{3, false, 0}, Case{3, true, 2}, Case{40, false, 0},
+                         Case{40, false, 30}, Case{46, true, 5}}) {
         SCOPED_TRACE(testing::Message() << c.hiddenLines << " hidden, " << c.shownLines << " shown");
         QWidget windows[2];
-        QPlainTextEdit* memos[2];
+        QPushButton* buttons[2];
+        QPlainTextEdit* built = nullptr;
+        Memo* deferred = nullptr;
         for (int w = 0; w < 2; ++w) {
+            applyFormFont(&windows[w]);
             setFormBounds(&windows[w], 0, 0, 361, 298);
-            memos[w] = new QPlainTextEdit(&windows[w]);
-            place(memos[w], 0, 0, 353, 241);
-            memos[w]->setReadOnly(true);
-            memos[w]->setLineWrapMode(QPlainTextEdit::NoWrap);
+            if (w == 0) {
+                built = new QPlainTextEdit(&windows[w]);
+                setUpMemo(built);
+            } else {
+                deferred = new Memo(&windows[w], setUpMemo);
+            }
+            buttons[w] = new QPushButton(&windows[w]);
+            place(buttons[w], 276, 245, 75, 25);
+            setCaption(buttons[w], "終了");
         }
         auto add = [&](const std::string& line) {
-            memos[0]->appendPlainText(qstr(line));
-            appendLine(memos[1], line);
+            appendLine(built, line);
+            appendLine(deferred, line);
         };
         for (int i = 0; i < c.hiddenLines; ++i)
             add(i == 0 && c.emptyFirst ? std::string() : std::to_string(i) + std::string(i % 7 == 3 ? 80 : 2, 'x') + "の株価");
         QApplication::processEvents();  // polishes the hidden windows
+        EXPECT_FALSE(deferred->built());
+        EXPECT_TRUE(windows[1].findChildren<QTextDocument*>().isEmpty());
         for (QWidget& w : windows)
             w.show();
+        ASSERT_TRUE(deferred->built());
         for (int i = 0; i < c.shownLines; ++i)
             add("終了" + std::to_string(i) + "秒前");
         QApplication::processEvents();
 
+        QPlainTextEdit* memos[2] = {built, deferred->widget()};
         EXPECT_EQ(memos[1]->toPlainText(), memos[0]->toPlainText());
         EXPECT_EQ(memos[1]->blockCount(), memos[0]->blockCount());
         EXPECT_EQ(memos[1]->textCursor().position(), memos[0]->textCursor().position());
         EXPECT_EQ(memos[1]->verticalScrollBar()->value(), memos[0]->verticalScrollBar()->value());
         EXPECT_EQ(memos[1]->horizontalScrollBar()->value(), memos[0]->horizontalScrollBar()->value());
+        QImage shots[2];
+        for (int w = 0; w < 2; ++w) {
+            EXPECT_TRUE(memos[w]->isVisible());
+            EXPECT_EQ(tabOrder(&windows[w]), (std::vector<QWidget*>{memos[w], buttons[w]}));
+            EXPECT_EQ(windows[w].children().indexOf(memos[w]) < windows[w].children().indexOf(buttons[w]), true);
+            windows[w].activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&windows[w]));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), memos[w]);
+            shots[w] = windows[w].grab().toImage();
+        }
+        EXPECT_TRUE(shots[1] == shots[0]) << "the shown windows differ";
+        const std::vector<QAccessible::Role> roles = {QAccessible::EditableText, QAccessible::Button};
+        EXPECT_EQ(childRoles(&windows[0]), roles);
+        EXPECT_EQ(childRoles(&windows[1]), roles);
     }
+}
+
+// Reading the lines of a memo whose window never showed builds it, still
+// hidden; later lines go straight in.
+TEST(Widgets, DeferredMemoIsBuiltWhenItsLinesAreRead)
+{
+    QWidget window;
+    Memo* memo = new Memo(&window, setUpMemo);
+    appendLine(memo, "株価調査を行います。");
+    appendLine(memo, "");
+    EXPECT_FALSE(memo->built());
+    EXPECT_EQ(lines(memo), "株価調査を行います。\n");
+    ASSERT_TRUE(memo->built());
+    EXPECT_FALSE(memo->widget()->isVisible());
+    EXPECT_EQ(memo->widget()->geometry(), QRect(0, 0, 353, 241));
+    appendLine(memo, "終了1秒前");
+    EXPECT_EQ(lines(memo->widget()), "株価調査を行います。\n\n終了1秒前");
+    window.show();
+    EXPECT_TRUE(memo->widget()->isVisible());
 }
 
 TEST(Widgets, OuterBoundsGiveTheClientArea)

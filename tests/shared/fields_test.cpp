@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using shared::GetField;
 using shared::SplitFirst;
 
@@ -66,4 +68,33 @@ TEST(GetField, NeverSplitsADoubleByteCharacter)
     EXPECT_EQ(GetField(line, ",", 1), "表示");
     EXPECT_EQ(GetField(line, ",", 2), "ソ");
     EXPECT_EQ(GetField(line, ",", 3), "能");
+}
+
+// Fields of every length from 0 to 19 around the word boundaries of the
+// column search, with bytes next to the separator's value ("-" is "," + 1),
+// bytes with the high bit set (Shift-JIS, and 0xAC: "," with the high bit),
+// against a plain split.
+TEST(GetField, LongLinesMatchAPlainSplit)
+{
+    const std::string fillers[] = {"x", "-", "\x82\xA0", "\xAC", "\xFF", "\x80"};
+    for (const std::string& filler : fillers) {
+        for (std::size_t shift = 0; shift < 8; ++shift) {
+            std::vector<std::string> fields;
+            std::string line(shift, 'a');
+            fields.push_back(line);
+            for (std::size_t length = 0; length < 20; ++length) {
+                std::string field;
+                while (field.size() < length)
+                    field += filler;
+                field.resize(length, 'y');
+                fields.push_back(field);
+                line += "," + field;
+            }
+            for (std::size_t n = 0; n <= fields.size() + 1; ++n) {
+                const std::string expected = n >= 1 && n <= fields.size() ? fields[n - 1] : std::string();
+                EXPECT_EQ(GetField(line, ",", static_cast<std::uint8_t>(n)), expected) << shift << " #" << n;
+                EXPECT_EQ(shared::FieldView(line, ",", static_cast<std::uint8_t>(n)), expected) << shift << " #" << n;
+            }
+        }
+    }
 }
