@@ -505,6 +505,6 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, TrelscanRun, ::testing::ValuesIn(scenarios()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 } // namespace
