@@ -1,6 +1,6 @@
 // The rows, the day record and the check result of one run, on a board-source
 // price file of 4,000 rows with 30 watched codes spread through it, beside
-// the floor of the design: reading that file 30 times whole.
+// the floor they are held to: reading that file 30 times whole.
 #include "checkrun/Utrelscan.h"
 #include "checkrun/state.h"
 
