@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release, into build-bench), runs the step benchmark,
-# then measures the whole trelscan process against the Qt start-up floor and
-# prints the ratios against the targets:
+# Builds the benchmarks (the bench preset: Release, into build-bench), runs
+# the step benchmark, then measures the whole trelscan process against the Qt
+# start-up floor and prints the ratios against the targets:
 #   steps   within 1.5x the floor of reading the price file 30 times whole
 #           with read(2) and memchr;
 #   process within 1.2x the Qt floor in wall time, 1.15x in peak memory.
@@ -21,9 +21,8 @@ if [ ! -x /usr/bin/time ]; then
     apt-get update && apt-get install -y time
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DVANTREL_BENCH=ON -DVANTREL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
-    -DVANTREL_WERROR=ON >/dev/null
-cmake --build "$build" --target steps_bench qtfloor trelscan
+# The bench preset of CMakePresets.json builds into build-bench/.
+(cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench --target steps_bench qtfloor trelscan)
 
 export QT_QPA_PLATFORM=offscreen
 

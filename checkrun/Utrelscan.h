@@ -24,7 +24,9 @@ public:
 
     void AddMessage(const std::string& text);
 
-    // Steps of the run, each reporting success as a boolean.
+    // Steps of the run. Those that can end it answer false when it is to stop
+    // (the run log then holds why); the searches answer what they found: a
+    // date (0 for none), a file name or a price row (empty for none).
     void InitOneDay();
     void StepDateBack();
     bool LoadEnvSettings();

@@ -1,20 +1,13 @@
 #include "displaysettings/timestep.h"
 
 #include "platform/runtime.h"
+#include "shared/dateparts.h"
 
 namespace displaysettings {
 
 namespace {
 
 constexpr std::int16_t MinutesPerDay = 1440;
-
-std::string twoDigits(int value)
-{
-    std::string digits = std::to_string(value);
-    if (digits.size() == 1)
-        digits.insert(0, "0");
-    return digits;
-}
 
 } // namespace
 
@@ -26,7 +19,7 @@ std::string stepTime(const std::string& time, std::int16_t minutes)
         v = static_cast<std::int16_t>(v - MinutesPerDay);
     if (v < 0)
         v = static_cast<std::int16_t>(v + MinutesPerDay);
-    return twoDigits(v / 60) + ":" + twoDigits(v % 60);
+    return shared::TwoDigits(v / 60) + ":" + shared::TwoDigits(v % 60);
 }
 
 } // namespace displaysettings

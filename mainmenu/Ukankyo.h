@@ -59,41 +59,41 @@ public:
     QWidget* TabSheet4;  // "その他"
     QPushButton* tojiru_Btn;
 
-    QGroupBox* GroupBox1;
+    QGroupBox* GroupBox1;  // "使用するデータファイル"
     QRadioButton* kabboard_RBtn;
     QRadioButton* kabukatu_RBtn;
-    QGroupBox* GroupBox4;
+    QGroupBox* GroupBox4;  // "データファイルの存在するフォルダ"
     QLineEdit* datadir_Edit;
     QPushButton* sansyo_Btn1;
 
-    QGroupBox* GroupBox3;
+    QGroupBox* GroupBox3;  // "株価データファイルの表示"
     QRadioButton* dt_hyoji1_RBtn;
     QRadioButton* dt_hyoji2_RBtn;
     QRadioButton* dt_nohyoji_RBtn;
-    QGroupBox* GroupBox5;
+    QGroupBox* GroupBox5;  // "持株チェック結果ファイルの表示"
     QRadioButton* ck_hyoji1_RBtn;
     QRadioButton* ck_hyoji2_RBtn;
     QRadioButton* ck_nohyoji_RBtn;
 
-    QGroupBox* GroupBox8;
+    QGroupBox* GroupBox8;  // "株価データファイル、持株チェック結果ファイルを表示するエディタ"
     QRadioButton* kanrenzuke_RBtn;
     QRadioButton* editer_settei_RBtn;
     QLineEdit* editer_name_Edit;
     QPushButton* editer_sansyo_Btn;
 
-    QGroupBox* GroupBox2;
+    QGroupBox* GroupBox2;  // "実行中のメッセージ表示"
     QRadioButton* msg_RBtn;
     QRadioButton* nomsg_RBtn;
-    QLabel* Label1;
+    QLabel* Label1;  // "終了時メッセージ表示時間"
     QLineEdit* msgtime_Edit;
     platform::UpDown* msgtime_UD;
-    QLabel* Label2;
+    QLabel* Label2;  // "秒"
 
-    QGroupBox* GroupBox6;
-    QLabel* Label3;
+    QGroupBox* GroupBox6;  // "ファイルの自動削除"
+    QLabel* Label3;  // "株価データファイル、持株チェック結果ファイルについて"
     QRadioButton* sakujyo_RBtn;
     QRadioButton* nosakujyo_RBtn;
-    QGroupBox* GroupBox7;
+    QGroupBox* GroupBox7;  // "作業を行う条件"
     QRadioButton* jyoken_RBtn;
     QRadioButton* nojyoken_RBtn;
 

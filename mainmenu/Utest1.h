@@ -38,8 +38,8 @@ public:
     // unused slots, so "閉じる" asks before it replaces the file.
     bool WatchListUnread = false;
 
-    QGroupBox* GroupBox6;
-    QLabel* Label1;
+    QGroupBox* GroupBox6; // "監視ＮＯ"
+    QLabel* Label1;       // "監視ＮＯ"
     QLineEdit* kansi_no_Edit;
     QPushButton* mae_Btn;
     QPushButton* tugi_Btn;
@@ -47,12 +47,12 @@ public:
     QPushButton* clear_Btn;
 
     QTabWidget* PageControl1;
-    QWidget* TabSheet1;
+    QWidget* TabSheet1; // the one page, without a caption
 
     QGroupBox* syoken_GBox;
-    QLabel* Label2;
+    QLabel* Label2; // "証券コード"
     QLineEdit* syoken_no_Edit;
-    QLabel* Label3;
+    QLabel* Label3; // "会社名"
     QLineEdit* kaisyamei_Edit;
     QPushButton* kaisya_Btn;
 
@@ -60,38 +60,38 @@ public:
     QRadioButton* kingaku_RBtn;
     QRadioButton* wariai_RBtn;
     QGroupBox* kingaku_GBox;
-    QLabel* Label4;
+    QLabel* Label4; // "上限価格"
     QLineEdit* jyogen_Edit;
-    QLabel* Label5;
-    QLabel* Label6;
+    QLabel* Label5; // "円"
+    QLabel* Label6; // "下限価格"
     QLineEdit* kagen_Edit;
-    QLabel* Label7;
+    QLabel* Label7; // "円"
     QGroupBox* wariai_GBox;
-    QLabel* Label8;
+    QLabel* Label8; // "基準価格"
     QLineEdit* kijyun_Edit;
-    QLabel* Label9;
-    QLabel* Label10;
+    QLabel* Label9;  // "円"
+    QLabel* Label10; // "基準価格の"
     QLineEdit* percent1_Edit;
-    QLabel* Label11;
-    QLabel* Label12;
+    QLabel* Label11; // "％増の価格を上限価格とする"
+    QLabel* Label12; // "基準価格の"
     QLineEdit* percent2_Edit;
-    QLabel* Label13;
+    QLabel* Label13; // "％減の価格を下限価格とする"
 
     QGroupBox* kakakuhenka_GBox;
-    QLabel* Label14;
+    QLabel* Label14; // "上限前日比"
     QLineEdit* jyosyo_Edit;
-    QLabel* Label15;
-    QLabel* Label16;
+    QLabel* Label15; // "円"
+    QLabel* Label16; // "下限前日比"
     QLineEdit* geraku_Edit;
-    QLabel* Label17;
+    QLabel* Label17; // "円"
 
     QGroupBox* dekidaka_GBox;
-    QLabel* Label18;
+    QLabel* Label18; // "上限出来高"
     QLineEdit* zouka_Edit;
-    QLabel* Label19;
-    QLabel* Label20;
+    QLabel* Label19; // "千株"
+    QLabel* Label20; // "下限出来高"
     QLineEdit* gensyo_Edit;
-    QLabel* Label21;
+    QLabel* Label21; // "千株"
 
     QGroupBox* hanteitaisyo_GBox;
     QRadioButton* highlow_RBtn;

@@ -2,6 +2,7 @@
 
 #include "platform/runtime.h"
 #include "platform/textfile.h"
+#include "shared/dateparts.h"
 #include "shared/fields.h"
 #include "shared/pricefile.h"
 
@@ -16,12 +17,6 @@ int number(const std::string& twoDigits)
         if (c >= '0' && c <= '9')
             value = value * 10 + (c - '0');
     return value;
-}
-
-std::string twoDigits(int value)
-{
-    const std::string digits = std::to_string(value);
-    return digits.size() < 2 ? "0" + digits : digits;
 }
 
 } // namespace
@@ -39,7 +34,7 @@ DayNumbers PreviousDayNumbers(const DayNumbers& date)
                 year = 99;
         }
     }
-    return {twoDigits(year), twoDigits(month), twoDigits(day)};
+    return {shared::TwoDigits(year), shared::TwoDigits(month), shared::TwoDigits(day)};
 }
 
 std::vector<std::string> LookupFileNames(const std::string& prefix, const std::string& ext, DayNumbers today)

@@ -1,6 +1,7 @@
 #pragma once
-// The company-name lookup without widgets: the price-file names it tries,
-// the scan of one price file, and the return to the start folder.
+// The company-name lookup without widgets: the price-file names it tries and
+// the scan of one price file. The return to the start folder afterwards is
+// platform::ReturnToFolder.
 #include <cstdint>
 #include <string>
 #include <vector>

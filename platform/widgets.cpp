@@ -28,7 +28,7 @@ namespace platform {
 
 namespace {
 
-// The frame of the original platform: 4 pixels each side and a 19-pixel
+// The frame the outer sizes count: 4 pixels each side and a 19-pixel
 // caption.
 constexpr int kBorder = 4;
 constexpr int kCaption = 19;

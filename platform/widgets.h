@@ -64,7 +64,7 @@ std::string lines(Memo* memo);  // builds the memo
 void applyFormFont(QWidget* window);
 
 // Window sizes are given as outer sizes; the client area is that less
-// the frame and the title bar of the original platform.
+// a 4-pixel frame each side and a 19-pixel title bar.
 void setFormBounds(QWidget* window, int left, int top, int outerWidth, int outerHeight);
 void setFormSize(QWidget* window, int outerWidth, int outerHeight);  // centred on screen
 void place(QWidget* control, int left, int top, int width, int height);

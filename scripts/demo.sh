@@ -10,8 +10,8 @@ src="$PWD"
 work="${VANTREL_WORK:-$src/vantrel-work}"
 
 bash scripts/install-deps.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF >/dev/null
-cmake --build build-release -j "$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
 mkdir -p "$work/prices"
 cmake --install build-release --prefix "$work" >/dev/null
 

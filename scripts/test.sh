@@ -6,10 +6,13 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs="$(nproc)"
 rm -rf build build-asan
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON
-cmake --build build -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON -DVANTREL_SANITIZE=ON
-cmake --build build-asan -j "$jobs"
+# The presets of CMakePresets.json: dev in build/, asan in build-asan/, both
+# with warnings as errors.
+for preset in dev asan; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+done
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+for preset in dev asan; do
+    ctest --preset "$preset" -j "$jobs"
+done

@@ -2,18 +2,9 @@
 
 #include "platform/clock.h"
 
-#include <cstdio>
-
 namespace shared {
 
 namespace {
-
-std::string twoDigits(int value)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", value % 100);
-    return buf;
-}
 
 bool isLeapYear(int year)
 {
@@ -28,16 +19,22 @@ int daysInMonth(int year, int month)
 
 } // namespace
 
+std::string TwoDigits(int value)
+{
+    const std::string digits = std::to_string(value % 100);
+    return digits.size() < 2 ? "0" + digits : digits;
+}
+
 void TakeDateParts(DatePartsRecord& parts)
 {
     static const char* const weekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
     const platform::LocalDateTime now = platform::currentDateTime();
-    parts.Day = twoDigits(now.day);
-    parts.Month = twoDigits(now.month);
-    parts.Year = twoDigits(now.year);
-    parts.Second = twoDigits(now.second);
-    parts.Minute = twoDigits(now.minute);
-    parts.Hour = twoDigits(now.hour);
+    parts.Day = TwoDigits(now.day);
+    parts.Month = TwoDigits(now.month);
+    parts.Year = TwoDigits(now.year);
+    parts.Second = TwoDigits(now.second);
+    parts.Minute = TwoDigits(now.minute);
+    parts.Hour = TwoDigits(now.hour);
     parts.Weekday = weekdays[((now.dayOfWeek % 7) + 7) % 7];
 }
 
@@ -64,7 +61,7 @@ std::string PreviousCalendarDay(const std::string& workDate)
         }
         day = daysInMonth(year, month);
     }
-    return twoDigits(year) + twoDigits(month) + twoDigits(day);
+    return TwoDigits(year) + TwoDigits(month) + TwoDigits(day);
 }
 
 } // namespace shared

@@ -14,6 +14,10 @@ struct DatePartsRecord {
     std::string Weekday;  // "日".."土"
 };
 
+// The last two digits of a number, a leading zero before one digit:
+// 2026 -> "26", 7 -> "07".
+std::string TwoDigits(int value);
+
 // Fills the record from one reading of the clock.
 void TakeDateParts(DatePartsRecord& parts);
 

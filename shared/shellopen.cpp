@@ -7,7 +7,7 @@ namespace shared {
 void ShellOpenFile(const std::string& file, const std::string& parameters,
                    const std::string& folder, int showMode, platform::ShellTarget target)
 {
-    // Texts past the original 79-byte limit are passed whole: nothing is cut.
+    // The texts are passed whole, however long: nothing is cut.
     platform::shellExecute(file, parameters, folder, showMode, target);
 }
 

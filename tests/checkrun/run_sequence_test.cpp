@@ -212,6 +212,6 @@ TEST_P(RunEnds, LeaveTheStateOfTheirEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(FourEnds, RunEnds, ::testing::ValuesIn(endCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_P(Countdowns, WriteTheirLinesAndEndTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Timer, Countdowns, ::testing::ValuesIn(countdownCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct OpeningCase {
     const char* name;
@@ -146,7 +146,7 @@ TEST_P(Openings, FollowTheDisplayModes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Timer, Openings, ::testing::ValuesIn(openingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RunTest, ButtonStopsTheCountdownThenEndsTheProgram)
 {

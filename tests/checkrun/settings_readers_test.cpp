@@ -98,7 +98,7 @@ TEST_P(EnvReading, StoresLinesAndSourceParameters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, EnvReading, ::testing::ValuesIn(envCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RunTest, MissingSettingsFileChangesNothing)
 {
@@ -184,7 +184,7 @@ TEST_P(WatchReading, AlwaysGivesThirtySlots)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, WatchReading, ::testing::ValuesIn(watchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The ten lines are read and nothing after them, however long the file.
 TEST_F(RunTest, SettingsFileReadsNoFurtherThanItsTenLines)

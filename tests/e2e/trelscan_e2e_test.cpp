@@ -624,6 +624,6 @@ TEST(TrelscanKilled, WhileWritingItsFilesTheNextRunDoesTheDay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, TrelscanRun, ::testing::ValuesIn(scenarios()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 } // namespace

@@ -5,7 +5,18 @@
 #include <gtest/gtest.h>
 
 using shared::PreviousCalendarDay;
+using shared::TwoDigits;
 using shared::WorkDateOrder;
+
+TEST(TwoDigits, KeepsTheLastTwoDigitsWithALeadingZero)
+{
+    EXPECT_EQ(TwoDigits(0), "00");
+    EXPECT_EQ(TwoDigits(7), "07");
+    EXPECT_EQ(TwoDigits(59), "59");
+    EXPECT_EQ(TwoDigits(2026), "26");
+    EXPECT_EQ(TwoDigits(1999), "99");
+    EXPECT_EQ(TwoDigits(2000), "00");
+}
 
 TEST(PreviousCalendarDay, StepsThroughMonthAndYearEnds)
 {

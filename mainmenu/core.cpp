@@ -1,1 +1,0 @@
-// Free computations of vantrel.
