@@ -31,8 +31,8 @@ if [ $# -ge 1 ]; then
 else
   bash scripts/install-deps.sh
   build="$src/build-release"
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)"
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)"
 fi
 
 # A fixed folder, so that the price folder the settings dialog shows is the
@@ -55,40 +55,9 @@ printf '#!/bin/sh\nexit 0\n' > "$tmp/bin/xdg-open"
 chmod +x "$tmp/bin/xdg-open"
 export PATH="$tmp/bin:$PATH"
 
-# The sample folder of scripts/demo.sh: a board-source file dated today,
-# settings with messages on, and a watch list whose conditions hit.
-today="$(date +%y%m%d)"
-sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
-sjis > "$work/prices/kb$today.dat" <<ROWS
-20$today,1,0,0,0,0,1301,"青葉電機",3050,3120,3010,3100,50,120
-20$today,1,0,0,0,0,2201,"北斗製薬",1020,1160,1015,1150,130,860
-20$today,1,0,0,0,0,3303,"みなと銀行",512,515,498,500,-12,80
-20$today,1,0,0,0,0,4404,"桜川建設",780,790,770,785,5,300
-20$today,1,0,0,0,0,5505,"富士見食品",1500,1510,1420,1430,-70,950
-ROWS
-sjis > "$work/kankyof.dat" <<SETTINGS
-kabboard
-$work/prices
-hyoji1
-hyoji2
-msg
-30
-sakujyo
-nojyoken
-kanrenzuke
-/usr/bin/mousepad
-SETTINGS
-{
-  cat <<ENTRIES
-1301,青葉電機,3000,2500,,,,,,,,kingaku,last
-2201,北斗製薬,,,1000,10,10,,,,,wariai,highlow
-3303,みなと銀行,,,,,,,-10,,100,kingaku,last
-4404,桜川建設,900,700,,,,20,-20,1000,10,kingaku,last
-5505,富士見食品,,1450,,,,50,-50,,,kingaku,highlow
-9999,架空商事,,,,,,,,,,kingaku,last
-ENTRIES
-  for _ in $(seq 24); do echo "0000,,,,,,,,,,,kingaku,last"; done
-} | sjis > "$work/kansidtf.dat"
+# The sample folder of scripts/demo.sh, with messages on.
+. "$src/scripts/sample-folder.sh"
+lay_sample_folder "$work" hyoji1 hyoji2 msg 30 /usr/bin/mousepad
 
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
