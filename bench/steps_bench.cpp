@@ -1,7 +1,7 @@
 // The rows, the day record and the check result of one run, on a board-source
 // price file of 4,000 rows with 30 watched codes spread through it, beside
-// the physical floor of the design: reading that file 30 times whole, with
-// read(2) into one buffer and memchr for the line ends.
+// the least that reading it once per watched slot can cost: the file read 30
+// times whole with read(2) into one buffer and memchr for the line ends.
 #include "checkrun/Utrelscan.h"
 #include "checkrun/state.h"
 
