@@ -45,8 +45,8 @@ void setUpMemo(QPlainTextEdit* memo)
 
 std::string stampLine(const shared::DatePartsRecord& d, const std::string& tail)
 {
-    return d.Year + "/" + d.Month + "/" + d.Day + "（" + d.Weekday + "）" + d.Hour + ":" + d.Minute + ":" +
-           d.Second + tail;
+    return d.Year + "/" + d.Month + "/" + d.Day + "（" + d.Weekday + "）" + d.Hour + ":" + d.Minute + ":" + d.Second +
+           tail;
 }
 
 void showWindow(TchkForm& form)
@@ -146,9 +146,7 @@ void takeEnd(TchkForm& form, RunEnd end)
 } // namespace
 
 TchkForm::TchkForm(QWidget* parent)
-    : platform::Form(parent),
-      hyoji_Memo(new platform::Memo(this, setUpMemo)),
-      util_Btn(new QPushButton(this)),
+    : platform::Form(parent), hyoji_Memo(new platform::Memo(this, setUpMemo)), util_Btn(new QPushButton(this)),
       Timer1(new QTimer(this))
 {
     platform::setWindowCaption(this, "株価監視画面");

@@ -31,13 +31,11 @@ public:
     void StepDateBack();
     bool LoadEnvSettings();
     void LoadWatchEntries();
-    std::int32_t FindNewestFileDate(const std::string& folder, const std::string& prefix,
-                                    const std::string& ext);
+    std::int32_t FindNewestFileDate(const std::string& folder, const std::string& prefix, const std::string& ext);
     std::string FindNewestPriceFile(const std::string& prefix, const std::string& ext);
     bool CollectTodayRows();
-    std::string FindPriceRow(const std::string& file1, const std::string& file2,
-                             const std::string& code, const std::string& separator,
-                             std::uint8_t codeColumn);
+    std::string FindPriceRow(const std::string& file1, const std::string& file2, const std::string& code,
+                             const std::string& separator, std::uint8_t codeColumn);
     // Writes the day record whole beside its name; PlaceDayFile() puts it in
     // place (the run does so once the check result is written).
     bool WriteDayFile();

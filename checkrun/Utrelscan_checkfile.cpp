@@ -23,8 +23,8 @@ bool TchkForm::WriteCheckFile()
         return false;
     }
 
-    const checkrun::CheckResult result = checkrun::CheckResultLines(
-        WorkDate, WatchList ? *WatchList : noList, rows, SourceParams, SlotCount);
+    const checkrun::CheckResult result =
+        checkrun::CheckResultLines(WorkDate, WatchList ? *WatchList : noList, rows, SourceParams, SlotCount);
     // Whole or not at all: a run that fails or is killed while writing
     // leaves no partial file that a later run would take as done.
     platform::SafeTextWriter file(CheckFileName);

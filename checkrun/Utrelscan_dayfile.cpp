@@ -23,8 +23,8 @@ bool TchkForm::WriteDayFile()
         return false;
     }
 
-    const std::vector<std::string> lines = checkrun::DayRecordLines(
-        WorkDate, WatchList ? *WatchList : noList, rows, SourceParams, SlotCount);
+    const std::vector<std::string> lines =
+        checkrun::DayRecordLines(WorkDate, WatchList ? *WatchList : noList, rows, SourceParams, SlotCount);
     // Whole or not at all: a run that fails or is killed while writing
     // leaves no partial file that a later run would take as done.
     auto file = std::make_unique<platform::SafeTextWriter>(DayFileName);

@@ -73,10 +73,10 @@ bool TchkForm::CollectTodayRows()
     const StringList& watch = WatchList ? *WatchList : noList;
     for (int i = 0; i < SlotCount; ++i) {
         const std::string code = checkrun::SlotCode(checkrun::EntryAt(watch, i), SourceParams.FieldSep);
-        TodayRows->push_back(checkrun::IsUnusedSlotCode(code)
-                                 ? EmptySlotLine
-                                 : FindPriceRow(PriceFile1, PriceFile2, code, SourceParams.FieldSep,
-                                                SourceParams.CodeColumn));
+        TodayRows->push_back(
+            checkrun::IsUnusedSlotCode(code)
+                ? EmptySlotLine
+                : FindPriceRow(PriceFile1, PriceFile2, code, SourceParams.FieldSep, SourceParams.CodeColumn));
     }
     return true;
 }

@@ -56,8 +56,7 @@ void TchkForm::LoadWatchEntries()
     *WatchList = shared::LoadWatchList(shared::WatchFileName, EmptySlotLine);
 }
 
-std::int32_t TchkForm::FindNewestFileDate(const std::string& folder, const std::string& prefix,
-                                          const std::string& ext)
+std::int32_t TchkForm::FindNewestFileDate(const std::string& folder, const std::string& prefix, const std::string& ext)
 {
     shared::TakeDateParts(DateParts);
     WorkDate = shared::TodayWorkDate(DateParts);

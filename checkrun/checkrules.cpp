@@ -98,7 +98,7 @@ SlotJudgement JudgeSlot(const std::string& entry, const std::string& row, const 
     const std::string lowerLabel = "＞設定下限値　　　";
     enum class HitWhen { Above, Below, PositiveBelow };
     struct CheckRow {
-        std::string value;  // the price row's column, printed as it stands
+        std::string value; // the price row's column, printed as it stands
         std::function<std::optional<Limit>()> limit;
         HitWhen when;
         std::string headline;

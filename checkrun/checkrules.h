@@ -41,7 +41,7 @@ extern const std::string NoHitLine;
 bool CheckPreCheckPasses(const std::vector<std::string>& todayRows, int slotCount);
 
 struct CheckResult {
-    std::vector<std::string> lines;  // banner first
+    std::vector<std::string> lines; // banner first
     bool anyHit = false;
 };
 CheckResult CheckResultLines(const std::string& workDate, const std::vector<std::string>& watchList,

@@ -34,12 +34,10 @@ std::string DayNotFoundLine(const std::string& code);
 bool SkippedInDayRecord(const std::string& code);
 
 // True when some row differs from the unused-slot line.
-bool DayPreCheckPasses(const std::vector<std::string>& todayRows, const std::string& emptySlotLine,
-                       int slotCount);
+bool DayPreCheckPasses(const std::vector<std::string>& todayRows, const std::string& emptySlotLine, int slotCount);
 
 // Every line of the file, banner first, for a pre-checked run.
-std::vector<std::string> DayRecordLines(const std::string& workDate,
-                                        const std::vector<std::string>& watchList,
+std::vector<std::string> DayRecordLines(const std::string& workDate, const std::vector<std::string>& watchList,
                                         const std::vector<std::string>& todayRows,
                                         const shared::PriceFileParams& params, int slotCount);
 

@@ -73,7 +73,8 @@ ThjsForm::ThjsForm(QWidget* parent) : platform::Form(parent)
     ikkai_CBox->setChecked(true);
 
     std::tie(GroupBox3, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn) =
-        platform::displayModeGroup(this, "株価データファイルの表示", {16, 111, 305, 98}, 32, 20, {105, 213, 77}).parts();
+        platform::displayModeGroup(this, "株価データファイルの表示", {16, 111, 305, 98}, 32, 20, {105, 213, 77})
+            .parts();
     std::tie(GroupBox5, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn) =
         platform::displayModeGroup(this, "持株チェック結果ファイルの表示", {16, 216, 305, 105}, 32, 24, {105, 217, 77})
             .parts();
@@ -84,10 +85,8 @@ ThjsForm::ThjsForm(QWidget* parent) : platform::Form(parent)
     // at the selected radio of GroupBox3. The up-downs take no focus, and Qt
     // leaves a pair with such a widget as it is, so they are not listed.
     QWidget* const order[] = {
-        dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn,
-        ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn,
-        kara_Edit, made_Edit, ikkai_CBox,
-        close_Btn,
+        dt_hyoji1_RBtn,  dt_hyoji2_RBtn, dt_nohyoji_RBtn, ck_hyoji1_RBtn, ck_hyoji2_RBtn,
+        ck_nohyoji_RBtn, kara_Edit,      made_Edit,       ikkai_CBox,     close_Btn,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

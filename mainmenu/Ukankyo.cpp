@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    static constexpr int TabPadding = 12;  // both sides together
+    static constexpr int TabPadding = 12; // both sides together
 };
 
 // A radio that reports a released mouse button or key after its own handling,
@@ -99,8 +99,7 @@ void selectOne(bool first, QRadioButton* firstRadio, QRadioButton* secondRadio)
 
 } // namespace
 
-TksForm::TksForm(QWidget* parent)
-    : platform::Form(parent)
+TksForm::TksForm(QWidget* parent) : platform::Form(parent)
 {
     platform::setWindowCaption(this, "環境設定画面");
     platform::applyFormFont(this);
@@ -121,10 +120,8 @@ TksForm::TksForm(QWidget* parent)
         QWidget* page;
         const char* caption;
     } pages[] = {
-        {TabSheet1, "使用データ設定"},
-        {TabSheet3, "作業後ファイル表示"},
-        {TabSheet5, "表示エディタ"},
-        {TabSheet2, "メッセージ表示"},
+        {TabSheet1, "使用データ設定"}, {TabSheet3, "作業後ファイル表示"},
+        {TabSheet5, "表示エディタ"},   {TabSheet2, "メッセージ表示"},
         {TabSheet4, "その他"},
     };
     for (const auto& p : pages)
@@ -145,7 +142,8 @@ TksForm::TksForm(QWidget* parent)
     std::tie(GroupBox3, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn) =
         platform::displayModeGroup(TabSheet3, "株価データファイルの表示", {16, 8, 385, 97}, 16, 24, wide).parts();
     std::tie(GroupBox5, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn) =
-        platform::displayModeGroup(TabSheet3, "持株チェック結果ファイルの表示", {16, 112, 385, 97}, 16, 24, wide).parts();
+        platform::displayModeGroup(TabSheet3, "持株チェック結果ファイルの表示", {16, 112, 385, 97}, 16, 24, wide)
+            .parts();
 
     // Page 3: the editor that opens them.
     GroupBox8 = groupBox(TabSheet5, "株価データファイル、持株チェック結果ファイルを表示するエディタ", 16, 16, 385, 145);
@@ -170,7 +168,7 @@ TksForm::TksForm(QWidget* parent)
     platform::place(msgtime_UD, 217, 84, 16, 20);
     platform::setHint(msgtime_UD, "右クリック１０秒、左クリックで１秒変更できます");
     Label2 = label(GroupBox2, "秒", 240, 88, 12);
-    Label1->setBuddy(msgtime_Edit);  // named by its label, not by the group box
+    Label1->setBuddy(msgtime_Edit); // named by its label, not by the group box
 
     // Page 5: deleting old files and the new-file condition.
     GroupBox6 = groupBox(TabSheet4, "ファイルの自動削除", 16, 8, 385, 97);
@@ -234,7 +232,7 @@ void TksForm::LoadSettings()
             kankyo::ApplyEnvLine(choices, number, reader.readLine());
         reader.close();
     } catch (...) {
-        ShowChoices(choices);  // the lines read before the failure
+        ShowChoices(choices); // the lines read before the failure
         throw;
     }
     ShowChoices(choices);

@@ -17,7 +17,9 @@ class QTabWidget;
 class QLabel;
 class QGroupBox;
 class QCloseEvent;
-namespace kankyo { struct EnvChoices; }
+namespace kankyo {
+struct EnvChoices;
+}
 
 class TksForm : public platform::Form {
     Q_OBJECT
@@ -52,48 +54,48 @@ public:
     LookupSource CurrentLookupSource();
 
     QTabWidget* PageControl1;
-    QWidget* TabSheet1;  // "使用データ設定"
-    QWidget* TabSheet3;  // "作業後ファイル表示"
-    QWidget* TabSheet5;  // "表示エディタ"
-    QWidget* TabSheet2;  // "メッセージ表示"
-    QWidget* TabSheet4;  // "その他"
+    QWidget* TabSheet1; // "使用データ設定"
+    QWidget* TabSheet3; // "作業後ファイル表示"
+    QWidget* TabSheet5; // "表示エディタ"
+    QWidget* TabSheet2; // "メッセージ表示"
+    QWidget* TabSheet4; // "その他"
     QPushButton* tojiru_Btn;
 
-    QGroupBox* GroupBox1;  // "使用するデータファイル"
+    QGroupBox* GroupBox1; // "使用するデータファイル"
     QRadioButton* kabboard_RBtn;
     QRadioButton* kabukatu_RBtn;
-    QGroupBox* GroupBox4;  // "データファイルの存在するフォルダ"
+    QGroupBox* GroupBox4; // "データファイルの存在するフォルダ"
     QLineEdit* datadir_Edit;
     QPushButton* sansyo_Btn1;
 
-    QGroupBox* GroupBox3;  // "株価データファイルの表示"
+    QGroupBox* GroupBox3; // "株価データファイルの表示"
     QRadioButton* dt_hyoji1_RBtn;
     QRadioButton* dt_hyoji2_RBtn;
     QRadioButton* dt_nohyoji_RBtn;
-    QGroupBox* GroupBox5;  // "持株チェック結果ファイルの表示"
+    QGroupBox* GroupBox5; // "持株チェック結果ファイルの表示"
     QRadioButton* ck_hyoji1_RBtn;
     QRadioButton* ck_hyoji2_RBtn;
     QRadioButton* ck_nohyoji_RBtn;
 
-    QGroupBox* GroupBox8;  // "株価データファイル、持株チェック結果ファイルを表示するエディタ"
+    QGroupBox* GroupBox8; // "株価データファイル、持株チェック結果ファイルを表示するエディタ"
     QRadioButton* kanrenzuke_RBtn;
     QRadioButton* editer_settei_RBtn;
     QLineEdit* editer_name_Edit;
     QPushButton* editer_sansyo_Btn;
 
-    QGroupBox* GroupBox2;  // "実行中のメッセージ表示"
+    QGroupBox* GroupBox2; // "実行中のメッセージ表示"
     QRadioButton* msg_RBtn;
     QRadioButton* nomsg_RBtn;
-    QLabel* Label1;  // "終了時メッセージ表示時間"
+    QLabel* Label1; // "終了時メッセージ表示時間"
     QLineEdit* msgtime_Edit;
     platform::UpDown* msgtime_UD;
-    QLabel* Label2;  // "秒"
+    QLabel* Label2; // "秒"
 
-    QGroupBox* GroupBox6;  // "ファイルの自動削除"
-    QLabel* Label3;  // "株価データファイル、持株チェック結果ファイルについて"
+    QGroupBox* GroupBox6; // "ファイルの自動削除"
+    QLabel* Label3;       // "株価データファイル、持株チェック結果ファイルについて"
     QRadioButton* sakujyo_RBtn;
     QRadioButton* nosakujyo_RBtn;
-    QGroupBox* GroupBox7;  // "作業を行う条件"
+    QGroupBox* GroupBox7; // "作業を行う条件"
     QRadioButton* jyoken_RBtn;
     QRadioButton* nojyoken_RBtn;
 
@@ -109,8 +111,10 @@ private:
     void SetLookupParams();
     shared::PriceFileParams lookupParams_;
 
-    static std::string StepClamped(const std::string& text, std::int16_t step, std::int16_t minimum, std::int16_t maximum);
-    static std::string StepWrapped(const std::string& text, std::int16_t step, std::int16_t minimum, std::int16_t maximum);
+    static std::string StepClamped(const std::string& text, std::int16_t step, std::int16_t minimum,
+                                   std::int16_t maximum);
+    static std::string StepWrapped(const std::string& text, std::int16_t step, std::int16_t minimum,
+                                   std::int16_t maximum);
     void UpdateMsgTimeEnabled();
     void UpdateEditorEnabled();
 

@@ -161,9 +161,9 @@ TForm1::TForm1(QWidget* parent) : platform::Form(parent)
     for (const auto& [caption, field] : buddies)
         caption->setBuddy(field);
 
-    QLineEdit* const fields[mainmenu::WatchTextFields] = {syoken_no_Edit, kaisyamei_Edit, jyogen_Edit, kagen_Edit,
-                                 kijyun_Edit, percent1_Edit, percent2_Edit, jyosyo_Edit,
-                                 geraku_Edit, zouka_Edit, gensyo_Edit};
+    QLineEdit* const fields[mainmenu::WatchTextFields] = {syoken_no_Edit, kaisyamei_Edit, jyogen_Edit,   kagen_Edit,
+                                                          kijyun_Edit,    percent1_Edit,  percent2_Edit, jyosyo_Edit,
+                                                          geraku_Edit,    zouka_Edit,     gensyo_Edit};
     for (int i = 0; i < mainmenu::WatchTextFields; ++i) {
         fieldEdits_[i] = fields[i];
         // A comma or line break would split the unquoted line when read back,
@@ -306,9 +306,8 @@ void TForm1::mae_BtnClick()
 void TForm1::syuryo_BtnClick()
 {
     StoreShownSlot();
-    if (WatchListUnread
-        && platform::messageDlg(ReplaceUnreadText, platform::MsgDlgType::Warning, platform::MsgDlgButtons::OkCancel)
-               != platform::ModalResult::Ok)
+    if (WatchListUnread && platform::messageDlg(ReplaceUnreadText, platform::MsgDlgType::Warning,
+                                                platform::MsgDlgButtons::OkCancel) != platform::ModalResult::Ok)
         return;
     platform::saveStringList(WatchFileName, WatchList);
     WatchListUnread = false;
@@ -317,17 +316,29 @@ void TForm1::syuryo_BtnClick()
 
 void TForm1::clear_BtnClick()
 {
-    if (platform::messageDlg(ClearQuestion, platform::MsgDlgType::Warning, platform::MsgDlgButtons::OkCancel)
-        != platform::ModalResult::Ok)
+    if (platform::messageDlg(ClearQuestion, platform::MsgDlgType::Warning, platform::MsgDlgButtons::OkCancel) !=
+        platform::ModalResult::Ok)
         return;
     ClearControls();
     WatchList[CurIndex] = shared::DefaultEntry;
 }
 
-void TForm1::kingaku_RBtnMouseUp() { UpdatePriceModeEnabled(); }
-void TForm1::wariai_RBtnMouseUp() { UpdatePriceModeEnabled(); }
-void TForm1::kingaku_RBtnKeyUp() { UpdatePriceModeEnabled(); }
-void TForm1::wariai_RBtnKeyUp() { UpdatePriceModeEnabled(); }
+void TForm1::kingaku_RBtnMouseUp()
+{
+    UpdatePriceModeEnabled();
+}
+void TForm1::wariai_RBtnMouseUp()
+{
+    UpdatePriceModeEnabled();
+}
+void TForm1::kingaku_RBtnKeyUp()
+{
+    UpdatePriceModeEnabled();
+}
+void TForm1::wariai_RBtnKeyUp()
+{
+    UpdatePriceModeEnabled();
+}
 
 std::string TForm1::FindNewestPriceFile(const std::string& prefix, const std::string& extension)
 {
@@ -343,8 +354,8 @@ std::string TForm1::FindNewestPriceFile(const std::string& prefix, const std::st
 }
 
 std::string TForm1::LookupCompanyName(const std::string& fileName, const std::string& code,
-                                      const std::string& separator, const std::string& quote,
-                                      std::uint8_t codeColumn, std::uint8_t nameColumn)
+                                      const std::string& separator, const std::string& quote, std::uint8_t codeColumn,
+                                      std::uint8_t nameColumn)
 {
     return mainmenu::ScanCompanyName(fileName, code, separator, quote, codeColumn, nameColumn);
 }
@@ -357,7 +368,7 @@ void TForm1::kaisya_BtnClick()
         // The source and folder selected now, not the ones at start-up.
         const TksForm::LookupSource source = ksForm->CurrentLookupSource();
         const shared::PriceFileParams& p = source.params;
-        platform::setCurrentDir(source.dataDir);  // when it fails, the search runs where we are
+        platform::setCurrentDir(source.dataDir); // when it fails, the search runs where we are
         const std::string code = platform::text(syoken_no_Edit) + (source.nifty ? "0" : "");
         const mainmenu::LookupOrigin origin{source.nifty, source.dataDir};
 

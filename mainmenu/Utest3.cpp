@@ -24,8 +24,7 @@ void showBeside(QWidget* window)
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent)
-    : platform::Form(parent)
+TForm3::TForm3(QWidget* parent) : platform::Form(parent)
 {
     platform::setWindowCaption(this, "Vantrel");
     platform::applyFormFont(this);
@@ -36,10 +35,8 @@ TForm3::TForm3(QWidget* parent)
         const char* caption;
         void (TForm3::*handler)();
     } buttons[] = {
-        {&settei_Btn, "監視内容の設定", &TForm3::settei_BtnClick},
-        {&jikko_Btn, "手動実行", &TForm3::jikko_BtnClick},
-        {&kankyo_Btn, "環境設定", &TForm3::kankyo_BtnClick},
-        {&help_Btn, "ヘルプ", &TForm3::help_BtnClick},
+        {&settei_Btn, "監視内容の設定", &TForm3::settei_BtnClick}, {&jikko_Btn, "手動実行", &TForm3::jikko_BtnClick},
+        {&kankyo_Btn, "環境設定", &TForm3::kankyo_BtnClick},       {&help_Btn, "ヘルプ", &TForm3::help_BtnClick},
         {&syuryo_Btn, "終了", &TForm3::syuryo_BtnClick},
     };
     int top = 12;
@@ -50,9 +47,8 @@ TForm3::TForm3(QWidget* parent)
         platform::place(*b.button, 30, top, 249, 25);
         top += 24;
         const auto handler = b.handler;
-        connect(*b.button, &QPushButton::clicked, this, [this, handler] {
-            platform::guarded([this, handler] { (this->*handler)(); });
-        });
+        connect(*b.button, &QPushButton::clicked, this,
+                [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
     }
 }
 

@@ -24,16 +24,16 @@ using Display = shared::DisplayMode;
 // What the dialog's controls hold, one member per line of kankyof.dat. The
 // initial values are the dialog's defaults.
 struct EnvChoices {
-    bool boardSource = true;                           // line 1
-    std::string dataDir = "A:\\株価データ";            // line 2
-    Display dayDisplay = Display::Always;              // line 3
-    Display checkDisplay = Display::Always;            // line 4
-    bool showMessages = true;                          // line 5
-    std::string msgTime = "5";                         // line 6
-    bool deleteOld = true;                             // line 7
-    bool newFilesOnly = false;                         // line 8
-    bool byAssociation = true;                         // line 9
-    std::string editorPath = "A:\\Windows\\Notepad.exe";  // line 10
+    bool boardSource = true;                             // line 1
+    std::string dataDir = "A:\\株価データ";              // line 2
+    Display dayDisplay = Display::Always;                // line 3
+    Display checkDisplay = Display::Always;              // line 4
+    bool showMessages = true;                            // line 5
+    std::string msgTime = "5";                           // line 6
+    bool deleteOld = true;                               // line 7
+    bool newFilesOnly = false;                           // line 8
+    bool byAssociation = true;                           // line 9
+    std::string editorPath = "A:\\Windows\\Notepad.exe"; // line 10
 
     bool operator==(const EnvChoices&) const = default;
 };

@@ -10,9 +10,9 @@ namespace mainmenu {
 constexpr int WatchTextFields = 11;
 
 struct WatchEntryFields {
-    std::array<std::string, WatchTextFields> texts;  // fields 1 to 11 in order
-    bool wariai = false;   // field 12 is exactly "wariai"
-    bool highlow = false;  // field 13 is exactly "highlow"
+    std::array<std::string, WatchTextFields> texts; // fields 1 to 11 in order
+    bool wariai = false;                            // field 12 is exactly "wariai"
+    bool highlow = false;                           // field 13 is exactly "highlow"
 };
 
 // Missing fields read as empty, fields past the 13th are dropped, and any

@@ -43,7 +43,7 @@ void initialize(int& argc, char** argv, const std::string& title)
         static char fallbackName[] = "vantrel";
         static char* qtArgv[] = {argc > 0 && argv && argv[0] ? argv[0] : fallbackName, nullptr};
         static int qtArgc = 1;
-        new QApplication(qtArgc, qtArgv);  // lives as long as the program
+        new QApplication(qtArgc, qtArgv); // lives as long as the program
     }
     QFont::insertSubstitution(sjis::toQString("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     // A program may run with its main window hidden while it shows a box;

@@ -16,7 +16,7 @@ ClockSource& source()
 LocalDateTime systemClock()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&now, &tm);
     LocalDateTime t;
     t.year = tm.tm_year + 1900;
@@ -24,7 +24,7 @@ LocalDateTime systemClock()
     t.day = tm.tm_mday;
     t.hour = tm.tm_hour;
     t.minute = tm.tm_min;
-    t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;  // a leap second reads as :59
+    t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec; // a leap second reads as :59
     t.dayOfWeek = tm.tm_wday;
     return t;
 }

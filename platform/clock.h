@@ -5,13 +5,13 @@
 namespace platform {
 
 struct LocalDateTime {
-    int year = 2000;  // full year
-    int month = 1;    // 1-12
-    int day = 1;      // 1-31
+    int year = 2000; // full year
+    int month = 1;   // 1-12
+    int day = 1;     // 1-31
     int hour = 0;
     int minute = 0;
     int second = 0;
-    int dayOfWeek = 6;  // 0 = Sunday .. 6 = Saturday
+    int dayOfWeek = 6; // 0 = Sunday .. 6 = Saturday
 };
 
 LocalDateTime currentDateTime();

@@ -12,8 +12,8 @@ enum class MsgDlgButtons { Ok, OkCancel };
 enum class ModalResult { Ok, Cancel };
 
 struct MessageBoxRequest {
-    std::string caption;  // Shift-JIS
-    std::string text;     // Shift-JIS, lines separated by CR LF
+    std::string caption; // Shift-JIS
+    std::string text;    // Shift-JIS, lines separated by CR LF
     MsgDlgType type = MsgDlgType::Error;
     MsgDlgButtons buttons = MsgDlgButtons::Ok;
 };
@@ -33,8 +33,8 @@ using MessageBoxHandler = std::function<ModalResult(const MessageBoxRequest&)>;
 void setMessageBoxHandler(MessageBoxHandler handler);
 
 struct OpenDialogRequest {
-    std::string title;     // Shift-JIS
-    std::string fileName;  // preset name, may be empty
+    std::string title;    // Shift-JIS
+    std::string fileName; // preset name, may be empty
 };
 
 // The file-open dialog: no filter, no initial folder, no existence checks.

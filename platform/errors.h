@@ -14,8 +14,7 @@ public:
 // A text file could not be opened, created, read, written or closed.
 class EInOutError : public Exception {
 public:
-    EInOutError(const std::string& message, int errorCode)
-        : Exception(message), errorCode_(errorCode) {}
+    EInOutError(const std::string& message, int errorCode) : Exception(message), errorCode_(errorCode) {}
     int errorCode() const { return errorCode_; }
 
 private:

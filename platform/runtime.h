@@ -6,7 +6,7 @@
 namespace platform {
 
 // File names are Shift-JIS; relative names resolve in the current folder.
-bool fileExists(const std::string& fileName);  // a regular file (not a folder)
+bool fileExists(const std::string& fileName); // a regular file (not a folder)
 bool deleteFile(const std::string& fileName);
 // The current folder as a text; EConvertError when its name has no
 // Shift-JIS form.
@@ -29,7 +29,7 @@ private:
     std::string bytes_;
 };
 
-OsFolder currentFolder();  // empty when the system cannot tell it
+OsFolder currentFolder(); // empty when the system cannot tell it
 bool enterFolder(const OsFolder& folder);
 // The folder as a text for a message; never fails.
 std::string shownName(const OsFolder& folder);

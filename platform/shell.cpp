@@ -99,7 +99,7 @@ void realShell(const ShellRequest& request)
         file = sjis::toUtf8(request.file);
         folder = sjis::toUtf8(request.folder);
     } catch (const EConvertError&) {
-        return;  // a name without a file-system form names no file
+        return; // a name without a file-system form names no file
     }
     if (file.empty())
         return;

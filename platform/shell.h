@@ -13,9 +13,9 @@ constexpr int SW_SHOW = 5;
 enum class ShellTarget { Program, Document };
 
 struct ShellRequest {
-    std::string file;        // Shift-JIS
-    std::string parameters;  // the started program's command line: the file system's form (UTF-8)
-    std::string folder;      // Shift-JIS
+    std::string file;       // Shift-JIS
+    std::string parameters; // the started program's command line: the file system's form (UTF-8)
+    std::string folder;     // Shift-JIS
     int showMode = SW_SHOW;
     ShellTarget target = ShellTarget::Program;
 };
@@ -28,8 +28,8 @@ struct ShellRequest {
 // opens by association (xdg-open).
 // A document is looked for in the folder only and always opens by
 // association, whatever its mode bits: it is never run.
-void shellExecute(const std::string& file, const std::string& parameters,
-                  const std::string& folder, int showMode, ShellTarget target);
+void shellExecute(const std::string& file, const std::string& parameters, const std::string& folder, int showMode,
+                  ShellTarget target);
 
 using ShellHandler = std::function<void(const ShellRequest&)>;
 // Tests record the calls; an empty handler restores the real shell.

@@ -8,8 +8,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
-#include <signal.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,7 +220,7 @@ std::vector<std::string> loadStringList(const std::string& fileName, std::size_t
     const int fd = fileno(f);
     std::vector<std::string> lines;
     std::string current;
-    bool pendingLine = false;  // something since the last line end
+    bool pendingLine = false; // something since the last line end
     bool afterCr = false;
     std::vector<char> buffer(kBufferSize);
     // read() rather than fread(): it returns what is there, so a reader that

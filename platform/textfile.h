@@ -17,7 +17,7 @@ namespace platform {
 // is an empty text. Memory is bounded by the longest line.
 class TextReader {
 public:
-    explicit TextReader(const std::string& fileName);  // opens; throws
+    explicit TextReader(const std::string& fileName); // opens; throws
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
@@ -41,10 +41,10 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    bool markSeen_ = false;   // the buffer ends at a byte 0x1A
+    bool markSeen_ = false; // the buffer ends at a byte 0x1A
     bool atEnd_ = false;
-    bool afterCr_ = false;    // an LF at the next read belongs to the last line end
-    std::string spanning_;    // a line that runs over a buffer's end
+    bool afterCr_ = false; // an LF at the next read belongs to the last line end
+    std::string spanning_; // a line that runs over a buffer's end
 };
 
 // The common cases inline: a line whose CR and following byte lie in the
@@ -77,13 +77,13 @@ inline bool TextReader::eof()
 // Line writer: every line ends with CR LF. Creates or empties the file.
 class TextWriter {
 public:
-    explicit TextWriter(const std::string& fileName);  // creates; throws
-    ~TextWriter();                                      // closes, never throws
+    explicit TextWriter(const std::string& fileName); // creates; throws
+    ~TextWriter();                                    // closes, never throws
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
     void writeLine(const std::string& line);
-    void close();  // throws when the data cannot be flushed
+    void close(); // throws when the data cannot be flushed
 
 private:
     std::string name_;
@@ -99,8 +99,8 @@ private:
 // raise EInOutError naming fileName.
 class SafeTextWriter {
 public:
-    explicit SafeTextWriter(const std::string& fileName);  // creates the temporary; throws
-    ~SafeTextWriter();                                      // removes it unless committed
+    explicit SafeTextWriter(const std::string& fileName); // creates the temporary; throws
+    ~SafeTextWriter();                                    // removes it unless committed
     SafeTextWriter(const SafeTextWriter&) = delete;
     SafeTextWriter& operator=(const SafeTextWriter&) = delete;
 
@@ -108,7 +108,7 @@ public:
     // Writes out, syncs and closes the temporary, which stays beside the file
     // until commit(); throws. A later commit() only renames.
     void finish();
-    void commit();  // finishes when not yet done, then renames; throws
+    void commit(); // finishes when not yet done, then renames; throws
 
 private:
     void flush();
@@ -118,7 +118,7 @@ private:
     std::string temp_;
     std::string pending_;
     int fd_ = -1;
-    bool finished_ = false;  // the temporary is whole and closed
+    bool finished_ = false; // the temporary is whole and closed
 };
 
 // String list: a line ends at CR LF, a lone CR or a lone LF; a last line

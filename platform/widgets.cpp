@@ -272,7 +272,6 @@ void tabStopAtSelected(std::initializer_list<QRadioButton*> group)
     update();
 }
 
-
 QLineEdit* lengthFreeEdit(QWidget* parent, int left, int top, int width, int height)
 {
     auto* edit = new QLineEdit(parent);

@@ -20,7 +20,7 @@ class QTabWidget;
 
 namespace platform {
 
-QString qstr(const std::string& sjis);  // never fails
+QString qstr(const std::string& sjis); // never fails
 
 void setWindowCaption(QWidget* window, const std::string& caption);
 void setCaption(QAbstractButton* button, const std::string& caption);
@@ -30,9 +30,9 @@ void setTabCaption(QTabWidget* tabs, int index, const std::string& caption);
 void setHint(QWidget* widget, const std::string& hint);
 
 void setText(QLineEdit* edit, const std::string& text);
-std::string text(const QLineEdit* edit);  // throws EConvertError if not Shift-JIS
+std::string text(const QLineEdit* edit); // throws EConvertError if not Shift-JIS
 void appendLine(QPlainTextEdit* memo, const std::string& line);
-std::string lines(const QPlainTextEdit* memo);  // for tests: lines joined by "\n"
+std::string lines(const QPlainTextEdit* memo); // for tests: lines joined by "\n"
 
 // A window's memo that is built only when the window first shows or its lines
 // are read. Until then its lines wait as texts: a run that never shows its
@@ -43,7 +43,7 @@ public:
     using Setup = std::function<void(QPlainTextEdit*)>;
     Memo(QWidget* window, Setup setup);
 
-    QPlainTextEdit* widget();  // builds it
+    QPlainTextEdit* widget(); // builds it
     bool built() const { return memo_ != nullptr; }
 
 protected:
@@ -58,7 +58,7 @@ private:
 };
 
 void appendLine(Memo* memo, const std::string& line);
-std::string lines(Memo* memo);  // builds the memo
+std::string lines(Memo* memo); // builds the memo
 
 // "ＭＳ Ｐゴシック" at 12 pixels (the desktop substitutes IPAPGothic).
 void applyFormFont(QWidget* window);
@@ -66,7 +66,7 @@ void applyFormFont(QWidget* window);
 // Window sizes are given as outer sizes; the client area is that less
 // a 4-pixel frame each side and a 19-pixel title bar.
 void setFormBounds(QWidget* window, int left, int top, int outerWidth, int outerHeight);
-void setFormSize(QWidget* window, int outerWidth, int outerHeight);  // centred on screen
+void setFormSize(QWidget* window, int outerWidth, int outerHeight); // centred on screen
 void place(QWidget* control, int left, int top, int width, int height);
 
 // Edits that refuse, at input, characters without a Shift-JIS form and the

@@ -9,4 +9,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   g++ cmake ninja-build pkg-config \
   qt6-base-dev qt6-qpa-plugins libqt6test6 \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  faketime fonts-ipafont-gothic xdg-utils time >/dev/null
+  faketime fonts-ipafont-gothic xdg-utils time clang-format >/dev/null

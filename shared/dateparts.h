@@ -5,13 +5,13 @@
 namespace shared {
 
 struct DatePartsRecord {
-    std::string Day;      // "01".."31"
-    std::string Month;    // "01".."12"
-    std::string Year;     // "00".."99"
+    std::string Day;   // "01".."31"
+    std::string Month; // "01".."12"
+    std::string Year;  // "00".."99"
     std::string Second;
     std::string Minute;
-    std::string Hour;     // 24-hour clock
-    std::string Weekday;  // "日".."土"
+    std::string Hour;    // 24-hour clock
+    std::string Weekday; // "日".."土"
 };
 
 // The last two digits of a number, a leading zero before one digit:

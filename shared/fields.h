@@ -53,7 +53,7 @@ inline std::string_view FieldView(std::string_view line, const std::string& sepa
             continue;
         }
         for (; skip > 1; --skip)
-            found &= found - 1;  // passes the lowest
+            found &= found - 1; // passes the lowest
         p += std::countr_zero(found) / 8 + 1;
         skip = 0;
     }

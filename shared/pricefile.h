@@ -9,9 +9,9 @@ constexpr int PriceSearchDays = 20;
 
 struct PriceFileParams {
     std::string FieldSep = ",";
-    std::string FilePrefix;   // "kb" or "W"
-    std::string FilePrefix2;  // "" or "N"
-    std::string FileExt;      // ".dat" or ""
+    std::string FilePrefix;  // "kb" or "W"
+    std::string FilePrefix2; // "" or "N"
+    std::string FileExt;     // ".dat" or ""
     std::uint8_t CodeColumn = 0;
     std::uint8_t NameColumn = 0;
     int OpenColumn = 0;

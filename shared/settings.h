@@ -37,7 +37,7 @@ inline const std::string highlow = "highlow";
 } // namespace keys
 
 // A display mode of a result file, in kankyof.dat and in trelview.dat.
-enum class DisplayMode { Always, OnHit, Never };  // "hyoji1", "hyoji2", "nohyoji"
+enum class DisplayMode { Always, OnHit, Never }; // "hyoji1", "hyoji2", "nohyoji"
 // Exactly "hyoji1" or "hyoji2"; any other text, an empty one too, is Never.
 DisplayMode DisplayModeFromKey(const std::string& key);
 const std::string& DisplayModeKey(DisplayMode mode);

@@ -4,8 +4,8 @@
 
 namespace shared {
 
-void ShellOpenFile(const std::string& file, const std::string& parameters,
-                   const std::string& folder, int showMode, platform::ShellTarget target)
+void ShellOpenFile(const std::string& file, const std::string& parameters, const std::string& folder, int showMode,
+                   platform::ShellTarget target)
 {
     // The texts are passed whole, however long: nothing is cut.
     platform::shellExecute(file, parameters, folder, showMode, target);

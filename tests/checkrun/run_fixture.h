@@ -33,8 +33,8 @@ struct EnvLines {
 
 inline std::string envFile(const EnvLines& e)
 {
-    return testing_support::crlf({e.source, e.dataDir, e.dayMode, e.checkMode, e.messageMode, e.msgTime,
-                                  e.deleteMode, e.conditionMode, e.editorMode, e.editorPath});
+    return testing_support::crlf({e.source, e.dataDir, e.dayMode, e.checkMode, e.messageMode, e.msgTime, e.deleteMode,
+                                  e.conditionMode, e.editorMode, e.editorPath});
 }
 
 class RunTest : public ::testing::Test {
@@ -69,7 +69,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    testing_support::FixedClock clock{2001, 3, 1, 9, 0, 0};  // a Thursday
+    testing_support::FixedClock clock{2001, 3, 1, 9, 0, 0}; // a Thursday
     testing_support::BeepRecorder beeps;
     testing_support::ShellRecorder shell;
     std::unique_ptr<TchkForm> form;

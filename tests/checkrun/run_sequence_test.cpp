@@ -60,15 +60,15 @@ const EndState NormalEndHidden = {false, 0, 1, 1, "normal end", "", "終了"};
 
 struct EndCase {
     const char* name;
-    std::optional<EnvLines> env = EnvLines{};  // none: no kankyof.dat
-    const char* envBytes = nullptr;            // when set, kankyof.dat holds these bytes instead
-    bool priceFile = true;                     // kb010301.dat in the price folder
-    bool dayRecord = false;                    // td010301.txt from an earlier run
-    bool checkFileBlocked = false;             // a folder named ck010301.txt
+    std::optional<EnvLines> env = EnvLines{}; // none: no kankyof.dat
+    const char* envBytes = nullptr;           // when set, kankyof.dat holds these bytes instead
+    bool priceFile = true;                    // kb010301.dat in the price folder
+    bool dayRecord = false;                   // td010301.txt from an earlier run
+    bool checkFileBlocked = false;            // a folder named ck010301.txt
     std::string watch = Watch;
     EndState end = FailureEnd;
     std::vector<std::string> lines = {};
-    std::vector<std::string> boxes = {};  // texts, each shown while the window is still hidden
+    std::vector<std::string> boxes = {}; // texts, each shown while the window is still hidden
     bool watchRead = true;
 };
 
@@ -87,7 +87,10 @@ const EndCase endCases[] = {
      .watchRead = false},
     // The condition comes before the window, so even "msg" shows nothing.
     {.name = "QuietNoPriceFile",
-     .env = with([](EnvLines& e) { e.messageMode = "msg"; e.conditionMode = "jyoken"; }),
+     .env = with([](EnvLines& e) {
+         e.messageMode = "msg";
+         e.conditionMode = "jyoken";
+     }),
      .priceFile = false,
      .end = QuietEnd,
      .lines = {"株価ファイルを発見出来ませんでした。", "処理を中止します。"},
@@ -138,7 +141,10 @@ const EndCase endCases[] = {
 };
 
 // Failures name the case, not its bytes.
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RunEnds : public RunTest, public ::testing::WithParamInterface<EndCase> {};
 

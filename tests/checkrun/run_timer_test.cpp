@@ -32,31 +32,47 @@ struct CountdownCase {
     std::string exitState;
     std::string messageMode;
     int msgTime;
-    int countdown;       // as the run's end left it
-    int intervalBefore;  // as the run's end left it
+    int countdown;      // as the run's end left it
+    int intervalBefore; // as the run's end left it
     std::vector<std::string> lines;
     int ticksToEnd;
     int intervalAfterFirstTick;
 };
 
 const CountdownCase countdownCases[] = {
-    {"MessageTime60", "normal end", "msg", 60, 1, 1,
-     {"終了55秒前", "終了50秒前", "終了45秒前", "終了40秒前", "終了35秒前", "終了30秒前", "終了25秒前",
-      "終了20秒前", "終了15秒前", "終了10秒前", "終了5秒前", "終了4秒前", "終了3秒前", "終了2秒前", "終了1秒前"},
-     61, 1000},
+    {"MessageTime60",
+     "normal end",
+     "msg",
+     60,
+     1,
+     1,
+     {"終了55秒前", "終了50秒前", "終了45秒前", "終了40秒前", "終了35秒前", "終了30秒前", "終了25秒前", "終了20秒前",
+      "終了15秒前", "終了10秒前", "終了5秒前", "終了4秒前", "終了3秒前", "終了2秒前", "終了1秒前"},
+     61,
+     1000},
     {"MessageTime5", "normal end", "msg", 5, 1, 1, {"終了4秒前", "終了3秒前", "終了2秒前", "終了1秒前"}, 6, 1000},
     {"MessageTime1", "normal end", "msg", 1, 1, 1, {}, 2, 1000},
     // Ends like 1 rather than leaving the window up.
     {"MessageTime0", "normal end", "msg", 0, 1, 1, {}, 2, 1000},
     {"MessagesOff", "normal end", "nomsg", 60, 1, 1, {}, 2, 1},
     {"CapitalisedMsgIsOff", "normal end", "MSG", 60, 1, 1, {}, 2, 1},
-    {"Failure", "abend and exit", "msg", 60, 6, 1000,
-     {"終了5秒前", "終了4秒前", "終了3秒前", "終了2秒前", "終了1秒前"}, 6, 1000},
+    {"Failure",
+     "abend and exit",
+     "msg",
+     60,
+     6,
+     1000,
+     {"終了5秒前", "終了4秒前", "終了3秒前", "終了2秒前", "終了1秒前"},
+     6,
+     1000},
     {"Quiet", "abend and exit", "msg", 60, 1, 1, {}, 1, 1},
 };
 
 // Failures name the case, not its bytes.
-void PrintTo(const CountdownCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountdownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Countdowns : public RunTest, public ::testing::WithParamInterface<CountdownCase> {};
 
@@ -107,7 +123,10 @@ const OpeningCase openingCases[] = {
     {"CheckResultNotWritten", "hyoji1", "hyoji2", true, false, 0, {"td010301.txt"}},
 };
 
-void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpeningCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Openings : public RunTest, public ::testing::WithParamInterface<OpeningCase> {};
 
@@ -196,7 +215,7 @@ TEST_F(RunTest, ClosingTheWindowEndsTheProgram)
 
 TEST_F(RunTest, RunLogIsSavedWithAFreshEndLine)
 {
-    form->FormCreate();  // no kankyof.dat: the settings failure end
+    form->FormCreate(); // no kankyof.dat: the settings failure end
     form->Timer1->stop();
     Utrelscan::WatchList = std::make_unique<Utrelscan::StringList>(1, "x");
     Utrelscan::TodayRows = std::make_unique<Utrelscan::StringList>(1, "y");
@@ -208,8 +227,7 @@ TEST_F(RunTest, RunLogIsSavedWithAFreshEndLine)
     const std::string stars(63, '*');
     EXPECT_EQ(readBytes("kansikrk.txt"),
               crlf({"01/03/01（木）09:00:00 起動", stars, "環境設定ファイルが存在しません。",
-                    "メインプログラムで環境設定を行ってから起動してください。",
-                    "処理を中止し、ＰＧＭを終了します。",
+                    "メインプログラムで環境設定を行ってから起動してください。", "処理を中止し、ＰＧＭを終了します。",
                     "（ＰＧＭ終了を中止するには右下の中止ボタンを押してください。）", "終了5秒前", "終了4秒前",
                     "終了3秒前", "終了2秒前", "終了1秒前", stars, "01/03/01（木）09:00:07 終了"}));
     EXPECT_FALSE(Utrelscan::RunLog);
@@ -221,7 +239,7 @@ TEST_F(RunTest, RunLogThatCannotBeSavedShowsTheErrorAndStillEnds)
 {
     form->FormCreate();
     form->Timer1->stop();
-    std::filesystem::create_directory("kansikrk.txt");  // nothing can replace a folder
+    std::filesystem::create_directory("kansikrk.txt"); // nothing can replace a folder
     testing_support::MessageBoxScript boxes;
     boxes.answer(platform::ModalResult::Ok);
 

@@ -28,15 +28,15 @@ int openHandles(const std::string& name)
     return n;
 }
 
-const std::vector<std::string> TenLines = {"kabboard", "/data/株価", "hyoji1", "hyoji2", "msg", "5",
-                                           "sakujyo", "jyoken", "editerset", "/usr/bin/メモ帳"};
+const std::vector<std::string> TenLines = {"kabboard", "/data/株価", "hyoji1", "hyoji2",    "msg",
+                                           "5",        "sakujyo",    "jyoken", "editerset", "/usr/bin/メモ帳"};
 
 struct EnvCase {
     const char* name;
     std::string bytes;
-    bool board;  // else the Nifty source
+    bool board; // else the Nifty source
     int msgTime;
-    std::vector<std::string> lines2to10;  // as stored, MsgTime's line left out
+    std::vector<std::string> lines2to10; // as stored, MsgTime's line left out
 };
 
 std::vector<std::string> withLine(int line, const std::string& value, std::vector<std::string> lines = TenLines)
@@ -61,16 +61,28 @@ const EnvCase envCases[] = {
     {"LowEightBitsOf300", crlf(withLine(6, "300")), true, 44, stored(TenLines)},
     {"BlanksAroundTheNumber", crlf(withLine(6, " 60 ")), true, 60, stored(TenLines)},
     {"EleventhLineIgnored", crlf(TenLines) + "extra\r\n", true, 5, stored(TenLines)},
-    {"ShortFileReadsEmpty", crlf({"kabukatu", "/data", "hyoji1", "hyoji1", "msg", "7"}), false, 7,
+    {"ShortFileReadsEmpty",
+     crlf({"kabukatu", "/data", "hyoji1", "hyoji1", "msg", "7"}),
+     false,
+     7,
      {"/data", "hyoji1", "hyoji1", "msg", "", "", "", ""}},
-    {"NoLineEndAtTheEnd", "kabboard\r\n/d\r\nhyoji1\r\nhyoji1\r\nnomsg\r\n9", true, 9,
+    {"NoLineEndAtTheEnd",
+     "kabboard\r\n/d\r\nhyoji1\r\nhyoji1\r\nnomsg\r\n9",
+     true,
+     9,
      {"/d", "hyoji1", "hyoji1", "nomsg", "", "", "", ""}},
-    {"CtrlZEndsTheText", "kabboard\r\n/d\r\nhyoji1\r\nhyoji1\r\nmsg\r\n3\r\nsakujyo\x1a\r\njyoken\r\n", true, 3,
+    {"CtrlZEndsTheText",
+     "kabboard\r\n/d\r\nhyoji1\r\nhyoji1\r\nmsg\r\n3\r\nsakujyo\x1a\r\njyoken\r\n",
+     true,
+     3,
      {"/d", "hyoji1", "hyoji1", "msg", "sakujyo", "", "", ""}},
 };
 
 // Failures name the case, not its bytes.
-void PrintTo(const EnvCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EnvCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EnvReading : public RunTest, public ::testing::WithParamInterface<EnvCase> {};
 
@@ -108,7 +120,7 @@ TEST_F(RunTest, MissingSettingsFileChangesNothing)
     EXPECT_EQ(Utrelscan::DataDir, "before");
     EXPECT_EQ(Utrelscan::MsgTime, 9);
     EXPECT_EQ(Utrelscan::SourceParams.FilePrefix, "");
-    EXPECT_EQ(Utrelscan::SourceParams.FieldSep, "");  // no separator before a source is chosen
+    EXPECT_EQ(Utrelscan::SourceParams.FieldSep, ""); // no separator before a source is chosen
 }
 
 TEST_F(RunTest, MessageTimeThatIsNoNumberFailsAfterClosingTheFile)
@@ -140,8 +152,8 @@ TEST_F(RunTest, MessageTimeThatIsNoNumberFailsAfterClosingTheFile)
 
 struct WatchCase {
     const char* name;
-    std::optional<std::string> bytes;  // none: no file
-    std::vector<std::string> head;     // the lines read, before the filling
+    std::optional<std::string> bytes; // none: no file
+    std::vector<std::string> head;    // the lines read, before the filling
 };
 
 std::vector<std::string> numbered(int count)
@@ -157,12 +169,16 @@ const WatchCase watchCases[] = {
     {"Empty", "", {}},
     {"ThirtyOneLinesLoseTheLast", crlf(numbered(31)), numbered(30)},
     {"ThreeLines", crlf(numbered(3)), numbered(3)},
-    {"EmptyLineInside", "1301,a,,,,,,,,,,kingaku,last\r\n\r\n7203,b,,,,,,,,,,wariai,highlow\n",
+    {"EmptyLineInside",
+     "1301,a,,,,,,,,,,kingaku,last\r\n\r\n7203,b,,,,,,,,,,wariai,highlow\n",
      {"1301,a,,,,,,,,,,kingaku,last", "", "7203,b,,,,,,,,,,wariai,highlow"}},
     {"LoneCrAndLastLineWithoutEnd", "1301,a\r7203,b", {"1301,a", "7203,b"}},
 };
 
-void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WatchReading : public RunTest, public ::testing::WithParamInterface<WatchCase> {};
 

@@ -16,8 +16,7 @@ struct Entry {
     std::string line() const
     {
         return "1301,名前," + upper + "," + lower + "," + reference + "," + percentUp + "," + percentDown + "," +
-               upperChange + "," + lowerChange + "," + upperVolume + "," + lowerVolume + "," + priceMode + "," +
-               judged;
+               upperChange + "," + lowerChange + "," + upperVolume + "," + lowerVolume + "," + priceMode + "," + judged;
     }
 };
 
@@ -126,8 +125,7 @@ TEST(StepsJudgeSlot, TheSixChecks)
         {"empty field 3 switches off the upper check only", amounts("", "100"), prices("", "", "50"), "010000"},
         {"empty high column switches off the upper check only", amounts("250", "100", "highlow"),
          prices("", "90", "300"), "010000"},
-        {"empty reference switches off both price checks", percents("", "10", "10"), prices("", "", "1000"),
-         "000000"},
+        {"empty reference switches off both price checks", percents("", "10", "10"), prices("", "", "1000"), "000000"},
         {"empty percent switches off its own check", percents("200", "", "10"), prices("", "", "100"), "010000"},
         {"non-numeric close", amounts("1", "100000"), prices("", "", "12a"), "000000"},
         {"full-width digits do not convert", amounts("1", "100000"), prices("", "", "１２"), "000000"},
@@ -156,14 +154,17 @@ TEST(StepsJudgeSlot, TheSixChecks)
 TEST(StepsJudgeSlot, PercentLimitLinesShowTheComputedLimitAndFactor)
 {
     const shared::PriceFileParams board = shared::BoardSourceParams();
-    const checkrun::SlotJudgement up = JudgeSlot(percents("200", "10", "10").line(), prices("", "", "221").line(), board);
+    const checkrun::SlotJudgement up =
+        JudgeSlot(percents("200", "10", "10").line(), prices("", "", "221").line(), board);
     ASSERT_EQ(up.block.size(), 5u);
     EXPECT_EQ(up.block[4], "＞設定上限値　　　220 ( = 200 x 1.1 )");
-    const checkrun::SlotJudgement down = JudgeSlot(percents("200", "10", "10").line(), prices("", "", "179").line(), board);
+    const checkrun::SlotJudgement down =
+        JudgeSlot(percents("200", "10", "10").line(), prices("", "", "179").line(), board);
     ASSERT_EQ(down.block.size(), 5u);
     EXPECT_EQ(down.block[4], "＞設定下限値　　　180 ( = 200 x 0.9 )");
     // The reference is printed as typed.
-    const checkrun::SlotJudgement raw = JudgeSlot(percents(" 200", "5", "5").line(), prices("", "", "211").line(), board);
+    const checkrun::SlotJudgement raw =
+        JudgeSlot(percents(" 200", "5", "5").line(), prices("", "", "211").line(), board);
     ASSERT_EQ(raw.block.size(), 5u);
     EXPECT_EQ(raw.block[4], "＞設定上限値　　　210 ( =  200 x 1.05 )");
 }
@@ -178,9 +179,9 @@ TEST(StepsJudgeSlot, PercentBandComparesWithThePrintedLimit)
         bool upper;
         int limit;
     } cases[] = {
-        {"50", "30", false, 35},    {"80", "30", false, 56},   {"200", "30", false, 140}, {"1000", "30", false, 700},
-        {"300", "30", false, 210},  {"200", "10", false, 180}, {"200", "5", true, 210},    {"50", "20", true, 60},
-        {"200", "7", true, 214},    {"200", "20", true, 240},  {"300", "7", true, 321},    {"200", "10", true, 220},
+        {"50", "30", false, 35},   {"80", "30", false, 56},   {"200", "30", false, 140}, {"1000", "30", false, 700},
+        {"300", "30", false, 210}, {"200", "10", false, 180}, {"200", "5", true, 210},   {"50", "20", true, 60},
+        {"200", "7", true, 214},   {"200", "20", true, 240},  {"300", "7", true, 321},   {"200", "10", true, 220},
     };
     const shared::PriceFileParams board = shared::BoardSourceParams();
     for (const auto& c : cases) {
@@ -206,8 +207,8 @@ TEST(StepsJudgeSlot, OneBlockHoldsEveryHitInCheckOrder)
     e.lowerChange = "-30";
     e.upperVolume = "500";
     e.lowerVolume = "100";
-    const checkrun::SlotJudgement j = JudgeSlot(e.line(), Row{"300", "90", "200", "+12", "600"}.line(),
-                                                shared::BoardSourceParams());
+    const checkrun::SlotJudgement j =
+        JudgeSlot(e.line(), Row{"300", "90", "200", "+12", "600"}.line(), shared::BoardSourceParams());
     const std::vector<std::string> expected = {
         std::string(50, '*'),
         "\"極洋\"がチェックにかかりました！！！",

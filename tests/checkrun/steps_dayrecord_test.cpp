@@ -37,12 +37,12 @@ TEST(StepsPadField, FillsOrCutsToExactlyTheWidthWithoutSplittingACharacter)
         {"12345678", "mae", 7, "1234567"},
         {"abc", "mae", 0, ""},
         {"極洋", "ato", 14, "極洋          "},
-        {"トヨタ自動車株", "ato", 14, "トヨタ自動車株"},     // exactly 14 bytes
-        {"トヨタ自動車株式", "ato", 14, "トヨタ自動車株"},   // 16 bytes cut on a boundary
-        {"Aトヨタ自動車株", "ato", 14, "Aトヨタ自動車 "},    // the 7th character would not fit
+        {"トヨタ自動車株", "ato", 14, "トヨタ自動車株"},   // exactly 14 bytes
+        {"トヨタ自動車株式", "ato", 14, "トヨタ自動車株"}, // 16 bytes cut on a boundary
+        {"Aトヨタ自動車株", "ato", 14, "Aトヨタ自動車 "},  // the 7th character would not fit
         {"Aトヨタ自動車株", "mae", 14, " Aトヨタ自動車"},
-        {"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿ", "ato", 14, "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ"},  // half-width kana are one byte
-        {"表示", "ato", 3, "表 "},                            // second byte 0x5C is no boundary
+        {"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿ", "ato", 14, "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ"}, // half-width kana are one byte
+        {"表示", "ato", 3, "表 "},                        // second byte 0x5C is no boundary
         {"表示", "ato", 1, " "},
     };
     for (const Case& c : cases) {
@@ -80,8 +80,7 @@ TEST(StepsDayLine, SevenColumnsOfFiftyFiveBytesFromTheRawFields)
          "極                洋\"      1      2      3     4      5"},
         {"long values are cut at the right", board, "a,b,c,d,e,f,1301,\"x\",12345678,1,1,1,1234567,12345678",
          "x             1234567      1      1      11234561234567"},
-        {"missing fields are blank", board, "a,b,c,d,e,f,1301,\"x\",1",
-         "x                   1" + std::string(34, ' ')},
+        {"missing fields are blank", board, "a,b,c,d,e,f,1301,\"x\",1", "x                   1" + std::string(34, ' ')},
     };
     for (const Case& c : cases) {
         const std::string line = checkrun::DayDataLine(c.row, c.params);

@@ -88,8 +88,8 @@ TEST_F(Steps, PriceSearchTriesTodayAndTheNineteenDaysBefore)
     } cases[] = {
         {{"kb000105.dat", "kb000104.dat"}, "kb000105.dat", "000105"},
         {{"kb000101.dat", "kb991231.dat"}, "kb000101.dat", "000101"},
-        {{"kb991217.dat"}, "kb991217.dat", "991217"},  // 19 days before
-        {{"kb991216.dat"}, "", "991217"},              // 20 days before: the walk stops a day short
+        {{"kb991217.dat"}, "kb991217.dat", "991217"}, // 19 days before
+        {{"kb991216.dat"}, "", "991217"},             // 20 days before: the walk stops a day short
         {{"kb000106.dat", "W000105", "kb000105"}, "", "991217"},
     };
     for (const Case& c : cases) {
@@ -108,10 +108,10 @@ TEST_F(Steps, NewestFileDateTriesTodayAndTheTwentyNineDaysBefore)
 {
     struct Case {
         const char* what;
-        std::string folder;  // "{P}": the price folder
+        std::string folder; // "{P}": the price folder
         std::string prefix;
         std::string ext;
-        std::vector<std::string> files;  // relative to the run's folder
+        std::vector<std::string> files; // relative to the run's folder
         std::int32_t result;
         std::string workDate;
     } cases[] = {
@@ -141,8 +141,8 @@ TEST_F(Steps, NiftyPairsTakeTheWRowFirstAndNameTheRunAfterTheFileUsed)
 {
     SourceParams = shared::NiftySourceParams();
     watch(1, "1301,極洋,,,,,,,,,,kingaku,last");   // in W and N
-    watch(2, "7203,トヨタ,,,,,,,,,,kingaku,last");  // only in N
-    watch(3, "9984,なし,,,,,,,,,,kingaku,last");    // in neither
+    watch(2, "7203,トヨタ,,,,,,,,,,kingaku,last"); // only in N
+    watch(3, "9984,なし,,,,,,,,,,kingaku,last");   // in neither
     watch(4, "00001,未使用");
     const std::string w1301 = niftyRow("1301", "極洋W", "w");
     const std::string n1301 = niftyRow("1301", "極洋N", "n");
@@ -155,15 +155,31 @@ TEST_F(Steps, NiftyPairsTakeTheWRowFirstAndNameTheRunAfterTheFileUsed)
         const char* nFile;
         bool result;
         std::string workDate;
-        StringList rows;  // slots 1 to 4
+        StringList rows; // slots 1 to 4
         StringList lines;
     } cases[] = {
-        {"both, with different dates", "W000105", "N000104", true, "000104", {w1301, n7203, "", EmptySlotLine},
+        {"both, with different dates",
+         "W000105",
+         "N000104",
+         true,
+         "000104",
+         {w1301, n7203, "", EmptySlotLine},
          {"処理対象ファイル W000105", "処理対象ファイル N000104", "\"極洋W\"の株価を取得しました。",
           "\"トヨタN\"の株価を取得しました。"}},
-        {"only N", nullptr, "N000103", true, "000103", {n1301, n7203, "", EmptySlotLine},
-         {notFound, "処理対象ファイル N000103", "\"極洋N\"の株価を取得しました。", "\"トヨタN\"の株価を取得しました。"}},
-        {"only W", "W000104", nullptr, true, "000104", {w1301, "", "", EmptySlotLine},
+        {"only N",
+         nullptr,
+         "N000103",
+         true,
+         "000103",
+         {n1301, n7203, "", EmptySlotLine},
+         {notFound, "処理対象ファイル N000103", "\"極洋N\"の株価を取得しました。",
+          "\"トヨタN\"の株価を取得しました。"}},
+        {"only W",
+         "W000104",
+         nullptr,
+         true,
+         "000104",
+         {w1301, "", "", EmptySlotLine},
          {"処理対象ファイル W000104", notFound, "\"極洋W\"の株価を取得しました。"}},
         {"neither", nullptr, nullptr, false, "", {}, {notFound, notFound, "処理を中止します。"}},
     };
@@ -198,7 +214,7 @@ TEST_F(Steps, NiftyPairsTakeTheWRowFirstAndNameTheRunAfterTheFileUsed)
 TEST_F(Steps, BoardRowsMatchByTheFirstFourBytesOfTheSlotCode)
 {
     watch(1, "13010,五桁");  // searched as 1301
-    watch(2, ",空のコード");  // matches the first row with an empty code column
+    watch(2, ",空のコード"); // matches the first row with an empty code column
     watch(3, "0000,,,,,,,,last");
     watch(4, "7203");
     const std::string header = "日付,2,3,4,5,6,,\"見出し\"";
@@ -316,14 +332,12 @@ TEST_F(Steps, DayRecordFile)
     EXPECT_FALSE(testing_support::exists("td000105.txt")) << "in place only once placed";
     form.PlaceDayFile();
     EXPECT_EQ(DayFileName, "td000105.txt");
-    EXPECT_EQ(readBytes("td000105.txt"),
-              crlf({"＜＜Vantrel＞＞",
-                    "持株データ（000105）",
-                    " 会社名　　　　  始値 　高値 　安値 　終値　前比 出来高",
-                    "極洋              310    315    305    312    +2   1234",
-                    "Aトヨタ自動車    2500   2550   2480   2530   +301234567",
-                    "証券コード 99999  ***本日のデータに記録が存在しません***",
-                    "ソニー        " + std::string(41, ' ')}));
+    EXPECT_EQ(
+        readBytes("td000105.txt"),
+        crlf({"＜＜Vantrel＞＞", "持株データ（000105）", " 会社名　　　　  始値 　高値 　安値 　終値　前比 出来高",
+              "極洋              310    315    305    312    +2   1234",
+              "Aトヨタ自動車    2500   2550   2480   2530   +301234567",
+              "証券コード 99999  ***本日のデータに記録が存在しません***", "ソニー        " + std::string(41, ' ')}));
     EXPECT_TRUE(messages().empty());
 }
 
@@ -344,9 +358,9 @@ TEST_F(Steps, DayRecordPreCheckRemovesTheDatesEarlierRecord)
     rows({{1, ""}});
     ASSERT_TRUE(form.WriteDayFile());
     form.PlaceDayFile();
-    EXPECT_EQ(readBytes("td000105.txt"),
-              crlf({"＜＜Vantrel＞＞", "持株データ（000105）", " 会社名　　　　  始値 　高値 　安値 　終値　前比 出来高",
-                    "証券コード 1301  ***本日のデータに記録が存在しません***"}));
+    EXPECT_EQ(readBytes("td000105.txt"), crlf({"＜＜Vantrel＞＞", "持株データ（000105）",
+                                               " 会社名　　　　  始値 　高値 　安値 　終値　前比 出来高",
+                                               "証券コード 1301  ***本日のデータに記録が存在しません***"}));
 }
 
 TEST_F(Steps, CheckResultFile)
@@ -369,25 +383,13 @@ TEST_F(Steps, CheckResultFile)
     EXPECT_EQ(NoHit, 0);
     const std::string stars(50, '*');
     EXPECT_EQ(readBytes("ck000105.txt"),
-              crlf({"＜＜Vantrel＞＞",
-                    "持株チェック結果（000105）",
-                    stars,
-                    "\"極洋\"がチェックにかかりました！！！",
-                    "本日の株価が設定上限値を上回りました。",
-                    "＞本日の株価　　　312",
-                    "＞設定上限値　　　300",
-                    "本日の株価が設定上限値を上回りました。",
-                    "＞本日の株価変動　+2",
-                    "＞設定上限値　　　1",
-                    stars,
-                    "\"トヨタ\"がチェックにかかりました！！！",
-                    "本日の高値が設定上限値を上回りました。",
-                    "＞本日の高値　　　2550",
-                    "＞設定上限値　　　2400 ( = 2000 x 1.2 )",
-                    "本日の出来高が設定下限値を下回りました。",
-                    "＞本日の出来高　　12345678",
-                    "＞設定下限値　　　20000000",
-                    "99999 ***本日のデータに記録が存在しません*** "}));
+              crlf({"＜＜Vantrel＞＞", "持株チェック結果（000105）", stars, "\"極洋\"がチェックにかかりました！！！",
+                    "本日の株価が設定上限値を上回りました。", "＞本日の株価　　　312", "＞設定上限値　　　300",
+                    "本日の株価が設定上限値を上回りました。", "＞本日の株価変動　+2", "＞設定上限値　　　1", stars,
+                    "\"トヨタ\"がチェックにかかりました！！！", "本日の高値が設定上限値を上回りました。",
+                    "＞本日の高値　　　2550", "＞設定上限値　　　2400 ( = 2000 x 1.2 )",
+                    "本日の出来高が設定下限値を下回りました。", "＞本日の出来高　　12345678",
+                    "＞設定下限値　　　20000000", "99999 ***本日のデータに記録が存在しません*** "}));
     EXPECT_TRUE(messages().empty());
 }
 
@@ -457,17 +459,23 @@ TEST_F(Steps, OpenInEditor)
         {"editerset", "ed", "/home/u", {"ed", "\"/home/u/td000105.txt\"", "", platform::SW_SHOW}},
         {"editerset", "", "/home/u", {"", "\"/home/u/td000105.txt\"", "", platform::SW_SHOW}},
         {"editerset", "/ed", "/", {"ed", "\"//td000105.txt\"", "/", platform::SW_SHOW}},
-        {"editerset", "/opt/エディタ/ed", "/home/my docs", {"ed", "\"/home/my docs/td000105.txt\"", "/opt/エディタ",
-                                                             platform::SW_SHOW}},
+        {"editerset",
+         "/opt/エディタ/ed",
+         "/home/my docs",
+         {"ed", "\"/home/my docs/td000105.txt\"", "/opt/エディタ", platform::SW_SHOW}},
         {"editerset", "/ed", "/tmp/a\"b", {"ed", "\"/tmp/a\\\"b/td000105.txt\"", "/", platform::SW_SHOW}},
         {"editerset", "/ed", "/tmp/a\\\"b", {"ed", "\"/tmp/a\\\\\\\"b/td000105.txt\"", "/", platform::SW_SHOW}},
         {"editerset", "/ed", "/tmp/a\\ b", {"ed", "\"/tmp/a\\ b/td000105.txt\"", "/", platform::SW_SHOW}},
         // The folder goes in the file system's form: é has no Shift-JIS
         // form, and the last byte of あ (0x82) must not take the backslash.
-        {"editerset", "/ed", fromU8(u8"/tmp/表\" é"), {"ed", fromU8(u8"\"/tmp/表\\\" é/td000105.txt\""), "/",
-                                                         platform::SW_SHOW}},
-        {"editerset", "/ed", fromU8(u8"/tmp/あ\\\"b"), {"ed", fromU8(u8"\"/tmp/あ\\\\\\\"b/td000105.txt\""), "/",
-                                                          platform::SW_SHOW}},
+        {"editerset",
+         "/ed",
+         fromU8(u8"/tmp/表\" é"),
+         {"ed", fromU8(u8"\"/tmp/表\\\" é/td000105.txt\""), "/", platform::SW_SHOW}},
+        {"editerset",
+         "/ed",
+         fromU8(u8"/tmp/あ\\\"b"),
+         {"ed", fromU8(u8"\"/tmp/あ\\\\\\\"b/td000105.txt\""), "/", platform::SW_SHOW}},
     };
     for (const Case& c : cases) {
         shell.calls.clear();
@@ -481,7 +489,7 @@ TEST_F(Steps, OpenInEditor)
         EXPECT_EQ(r.folder, c.expected.folder) << c.startDir;
         EXPECT_EQ(r.showMode, platform::SW_SHOW);
         EXPECT_EQ(r.target, std::string(c.mode) == "kanrenzuke" ? platform::ShellTarget::Document
-                                                                 : platform::ShellTarget::Program);
+                                                                : platform::ShellTarget::Program);
         if (!r.parameters.empty()) {
             EXPECT_EQ(platform::splitCommandLine(r.parameters), std::vector<std::string>{c.startDir + "/td000105.txt"})
                 << c.startDir;
@@ -497,16 +505,22 @@ TEST_F(Steps, DeleteOldFilesRemovesTheFifteenDaysBeforeTheProcessedDate)
         std::vector<std::string> before;
         std::set<std::string> after;
     } cases[] = {
-        {"across 1 March of a common year", "010301",
+        {"across 1 March of a common year",
+         "010301",
          {"td010301.txt", "td010228.txt", "td010220.txt", "td010214.txt", "td010213.txt", "ck010301.txt",
           "ck010215.txt", "ck010213.txt"},
          {"td010301.txt", "td010213.txt", "ck010301.txt", "ck010213.txt"}},
-        {"across a gap and the turn of the year", "000110",
+        {"across a gap and the turn of the year",
+         "000110",
          {"td000110.txt", "td000108.txt", "td000105.txt", "td991226.txt", "td991225.txt", "td000111.txt"},
          {"td000110.txt", "td991225.txt", "td000111.txt"}},
-        {"only the check result of the date", "000110", {"td000105.txt", "ck000110.txt", "ck000101.txt"},
+        {"only the check result of the date",
+         "000110",
+         {"td000105.txt", "ck000110.txt", "ck000101.txt"},
          {"td000105.txt", "ck000110.txt"}},
-        {"only the day record of the date", "000110", {"td000110.txt", "td000101.txt", "ck000101.txt"},
+        {"only the day record of the date",
+         "000110",
+         {"td000110.txt", "td000101.txt", "ck000101.txt"},
          {"td000110.txt", "ck000101.txt"}},
     };
     for (const Case& c : cases) {

@@ -30,9 +30,8 @@ TEST(StepsSlotCode, IsTheFirstFourBytesOfFieldOne)
         const char* code;
         bool unused;
     } cases[] = {
-        {"1301,極洋,100", "1301", false}, {"13010,a", "1301", false}, {"130", "130", false},
-        {",a,b", "", false},              {"0000,,,,,,,,last", "0000", true}, {"00001,x", "0000", true},
-        {"000", "000", false},
+        {"1301,極洋,100", "1301", false},   {"13010,a", "1301", false}, {"130", "130", false}, {",a,b", "", false},
+        {"0000,,,,,,,,last", "0000", true}, {"00001,x", "0000", true},  {"000", "000", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(checkrun::SlotCode(c.entry, ","), c.code) << c.entry;
@@ -44,7 +43,10 @@ TEST(StepsPriceRow, TakesTheFirstRowWhoseCutCodeColumnEqualsTheCode)
 {
     testing_support::TempDir dir;
     const std::string big(5 * 1024 * 1024, 'z');
-    const std::string nulCode("13\0" "1", 4);
+    const std::string nulCode(
+        "13\0"
+        "1",
+        4);
     struct Case {
         const char* what;
         std::string bytes;

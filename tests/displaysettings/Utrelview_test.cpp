@@ -121,43 +121,95 @@ TEST_F(TrelviewWindow, ReadsTheLinesExactlyAndCloseWritesWhatTheWindowHolds)
         Mode day, check;
         std::vector<std::string> written;
     } cases[] = {
-        {"every value", crlf({"22:00", "06:00", "ikkai", "hyoji2", "nohyoji"}),
-         "22:00", "06:00", true, Mode::hyoji2, Mode::nohyoji,
+        {"every value",
+         crlf({"22:00", "06:00", "ikkai", "hyoji2", "nohyoji"}),
+         "22:00",
+         "06:00",
+         true,
+         Mode::hyoji2,
+         Mode::nohyoji,
          {"22:00", "06:00", "ikkai", "hyoji2", "nohyoji"}},
-        {"keys in capitals", crlf({"00:00", "23:59", "IKKAI", "HYOJI1", "Hyoji2"}),
-         "00:00", "23:59", false, Mode::nohyoji, Mode::nohyoji,
+        {"keys in capitals",
+         crlf({"00:00", "23:59", "IKKAI", "HYOJI1", "Hyoji2"}),
+         "00:00",
+         "23:59",
+         false,
+         Mode::nohyoji,
+         Mode::nohyoji,
          {"00:00", "23:59", "noikkai", "nohyoji", "nohyoji"}},
-        {"keys with a blank behind", crlf({"00:00", "23:59", "ikkai ", "hyoji1 ", " hyoji2"}),
-         "00:00", "23:59", false, Mode::nohyoji, Mode::nohyoji,
+        {"keys with a blank behind",
+         crlf({"00:00", "23:59", "ikkai ", "hyoji1 ", " hyoji2"}),
+         "00:00",
+         "23:59",
+         false,
+         Mode::nohyoji,
+         Mode::nohyoji,
          {"00:00", "23:59", "noikkai", "nohyoji", "nohyoji"}},
-        {"other words and empty modes", crlf({"00:00", "23:59", "noikkai", "", "always"}),
-         "00:00", "23:59", false, Mode::nohyoji, Mode::nohyoji,
+        {"other words and empty modes",
+         crlf({"00:00", "23:59", "noikkai", "", "always"}),
+         "00:00",
+         "23:59",
+         false,
+         Mode::nohyoji,
+         Mode::nohyoji,
          {"00:00", "23:59", "noikkai", "nohyoji", "nohyoji"}},
-        {"nohyoji and hyoji1", crlf({"00:00", "23:59", "ikkai", "nohyoji", "hyoji1"}),
-         "00:00", "23:59", true, Mode::nohyoji, Mode::hyoji1,
+        {"nohyoji and hyoji1",
+         crlf({"00:00", "23:59", "ikkai", "nohyoji", "hyoji1"}),
+         "00:00",
+         "23:59",
+         true,
+         Mode::nohyoji,
+         Mode::hyoji1,
          {"00:00", "23:59", "ikkai", "nohyoji", "hyoji1"}},
-        {"times shown unchanged", crlf({"9:5", "12:34:56", "ikkai", "hyoji1", "hyoji2"}),
-         "9:5", "12:34:56", true, Mode::hyoji1, Mode::hyoji2,
+        {"times shown unchanged",
+         crlf({"9:5", "12:34:56", "ikkai", "hyoji1", "hyoji2"}),
+         "9:5",
+         "12:34:56",
+         true,
+         Mode::hyoji1,
+         Mode::hyoji2,
          {"9:5", "12:34:56", "ikkai", "hyoji1", "hyoji2"}},
         {"bytes that are no Shift-JIS and codes held twice",
          crlf({"22:00\x80\xFD", "\x87\x90\x81\x60\xED\x40 6:00\x81", "ikkai", "hyoji2", "nohyoji"}),
-         "22:00\x80\xFD", "\x87\x90\x81\x60\xED\x40 6:00\x81", true, Mode::hyoji2, Mode::nohyoji,
+         "22:00\x80\xFD",
+         "\x87\x90\x81\x60\xED\x40 6:00\x81",
+         true,
+         Mode::hyoji2,
+         Mode::nohyoji,
          {"22:00\x80\xFD", "\x87\x90\x81\x60\xED\x40 6:00\x81", "ikkai", "hyoji2", "nohyoji"}},
-        {"lines after the fifth", crlf({"01:00", "02:00", "ikkai", "hyoji1", "hyoji1", "extra", "hyoji2"}),
-         "01:00", "02:00", true, Mode::hyoji1, Mode::hyoji1,
+        {"lines after the fifth",
+         crlf({"01:00", "02:00", "ikkai", "hyoji1", "hyoji1", "extra", "hyoji2"}),
+         "01:00",
+         "02:00",
+         true,
+         Mode::hyoji1,
+         Mode::hyoji1,
          {"01:00", "02:00", "ikkai", "hyoji1", "hyoji1"}},
-        {"last line without its end", "01:00\r\n02:00\r\nikkai\r\nhyoji2\r\nhyoji2",
-         "01:00", "02:00", true, Mode::hyoji2, Mode::hyoji2,
+        {"last line without its end",
+         "01:00\r\n02:00\r\nikkai\r\nhyoji2\r\nhyoji2",
+         "01:00",
+         "02:00",
+         true,
+         Mode::hyoji2,
+         Mode::hyoji2,
          {"01:00", "02:00", "ikkai", "hyoji2", "hyoji2"}},
-        {"a long line", crlf({std::string(40000, '9'), "23:59", "ikkai", "hyoji1", "hyoji1"}),
-         std::string(40000, '9'), "23:59", true, Mode::hyoji1, Mode::hyoji1,
+        {"a long line",
+         crlf({std::string(40000, '9'), "23:59", "ikkai", "hyoji1", "hyoji1"}),
+         std::string(40000, '9'),
+         "23:59",
+         true,
+         Mode::hyoji1,
+         Mode::hyoji1,
          {std::string(40000, '9'), "23:59", "ikkai", "hyoji1", "hyoji1"}},
-        {"two lines only", crlf({"", "xx"}),
-         "", "xx", false, Mode::nohyoji, Mode::nohyoji,
+        {"two lines only",
+         crlf({"", "xx"}),
+         "",
+         "xx",
+         false,
+         Mode::nohyoji,
+         Mode::nohyoji,
          {"", "xx", "noikkai", "nohyoji", "nohyoji"}},
-        {"empty file", "",
-         "", "", false, Mode::nohyoji, Mode::nohyoji,
-         {"", "", "noikkai", "nohyoji", "nohyoji"}},
+        {"empty file", "", "", "", false, Mode::nohyoji, Mode::nohyoji, {"", "", "noikkai", "nohyoji", "nohyoji"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,19 +268,15 @@ void press(UpDown* upDown, Press how)
 TEST_F(TrelviewWindow, TheUpDownsStepTheirOwnEditOnly)
 {
     struct Case {
-        bool from;  // kara_UD, else made_UD
+        bool from; // kara_UD, else made_UD
         std::string time;
         Press how;
         std::string result;
     } cases[] = {
-        {true, "23:59", Press::UpArrow, "00:00"},
-        {false, "00:00", Press::DownArrow, "23:59"},
-        {true, "23:30", Press::RightButton, "00:30"},
-        {false, "00:00", Press::RightButton, "01:00"},
-        {true, "9:5", Press::UpArrow, "09:06"},
-        {false, "12:34:56", Press::UpArrow, "12:35"},
-        {true, "10:00", Press::LeftOnUpArrow, "10:01"},
-        {false, "10:00", Press::LeftOnDownArrow, "09:59"},
+        {true, "23:59", Press::UpArrow, "00:00"},       {false, "00:00", Press::DownArrow, "23:59"},
+        {true, "23:30", Press::RightButton, "00:30"},   {false, "00:00", Press::RightButton, "01:00"},
+        {true, "9:5", Press::UpArrow, "09:06"},         {false, "12:34:56", Press::UpArrow, "12:35"},
+        {true, "10:00", Press::LeftOnUpArrow, "10:01"}, {false, "10:00", Press::LeftOnDownArrow, "09:59"},
         {true, "10:00", Press::MiddleButton, "10:00"},
     };
     for (const Case& c : cases) {
@@ -250,15 +298,13 @@ TEST_F(TrelviewWindow, AStepOnNoTimeShowsTheErrorAndKeepsTheText)
         std::string time;
         Press how;
     } cases[] = {
-        {true, "", Press::UpArrow},
-        {true, "24:00", Press::DownArrow},
-        {true, "12:60", Press::RightButton},
-        {false, "24:00", Press::UpArrow},
-        {false, "12:60", Press::RightButton},
+        {true, "", Press::UpArrow},       {true, "24:00", Press::DownArrow},    {true, "12:60", Press::RightButton},
+        {false, "24:00", Press::UpArrow}, {false, "12:60", Press::RightButton},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        ThjsForm& w = openWith(crlf({c.from ? c.time : "08:00", c.from ? "08:00" : c.time, "ikkai", "hyoji1", "hyoji1"}));
+        ThjsForm& w =
+            openWith(crlf({c.from ? c.time : "08:00", c.from ? "08:00" : c.time, "ikkai", "hyoji1", "hyoji1"}));
         QLineEdit* edit = c.from ? w.kara_Edit : w.made_Edit;
         QLineEdit* other = c.from ? w.made_Edit : w.kara_Edit;
         {
@@ -372,9 +418,22 @@ TEST_F(TrelviewWindow, ControlsSitInTheirGroupsWithTheirCaptionsHintsAndTabOrder
         {w.close_Btn, &w, {245, 327, 75, 25}, w.close_Btn->text()},
     };
     const char* const captions[] = {
-        "表示する条件", "00:00", "", "から", "23:59", "", "の間なら表示する", "一度だけ表示する",
-        "株価データファイルの表示", "いつも表示する", "チェックにかかった場合のみ表示する", "表示しない",
-        "持株チェック結果ファイルの表示", "いつも表示する", "チェックにかかった場合のみ表示する", "表示しない",
+        "表示する条件",
+        "00:00",
+        "",
+        "から",
+        "23:59",
+        "",
+        "の間なら表示する",
+        "一度だけ表示する",
+        "株価データファイルの表示",
+        "いつも表示する",
+        "チェックにかかった場合のみ表示する",
+        "表示しない",
+        "持株チェック結果ファイルの表示",
+        "いつも表示する",
+        "チェックにかかった場合のみ表示する",
+        "表示しない",
         "閉じる",
     };
     static_assert(std::size(controls) == std::size(captions));
@@ -396,9 +455,8 @@ TEST_F(TrelviewWindow, ControlsSitInTheirGroupsWithTheirCaptionsHintsAndTabOrder
     EXPECT_EQ(w.kara_UD->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(w.made_UD->focusPolicy(), Qt::NoFocus);
     const QWidget* const order[] = {
-        w.dt_hyoji1_RBtn, w.dt_hyoji2_RBtn, w.dt_nohyoji_RBtn,
-        w.ck_hyoji1_RBtn, w.ck_hyoji2_RBtn, w.ck_nohyoji_RBtn,
-        w.kara_Edit, w.made_Edit, w.ikkai_CBox, w.close_Btn,
+        w.dt_hyoji1_RBtn,  w.dt_hyoji2_RBtn, w.dt_nohyoji_RBtn, w.ck_hyoji1_RBtn, w.ck_hyoji2_RBtn,
+        w.ck_nohyoji_RBtn, w.kara_Edit,      w.made_Edit,       w.ikkai_CBox,     w.close_Btn,
     };
     std::vector<const QWidget*> chain;
     QWidget* next = w.dt_hyoji1_RBtn;
@@ -472,7 +530,7 @@ TEST_F(TrelviewWindow, ArrowKeysMoveWithinARadioGroupAndTabThenEntersAtTheNewSel
     QTest::keyClick(w.dt_hyoji2_RBtn, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), w.dt_nohyoji_RBtn);
     EXPECT_TRUE(w.dt_nohyoji_RBtn->isChecked());
-    EXPECT_TRUE(w.ck_hyoji1_RBtn->isChecked());  // the other group keeps its choice
+    EXPECT_TRUE(w.ck_hyoji1_RBtn->isChecked()); // the other group keeps its choice
 
     QTest::keyClick(w.dt_nohyoji_RBtn, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w.ck_hyoji1_RBtn);

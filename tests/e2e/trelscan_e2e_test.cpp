@@ -96,7 +96,11 @@ const Lines Written = {"本日の持株内容記録ファイル作成が正常�
                        "本日の持株チェック結果ファイル作成が正常に行われました。"};
 const Lines NoPriceFile = {"株価ファイルを発見出来ませんでした。", "処理を中止します。"};
 const Lines FailureCountdown = {"（ＰＧＭ終了を中止するには右下の中止ボタンを押してください。）",
-                                "終了5秒前", "終了4秒前", "終了3秒前", "終了2秒前", "終了1秒前"};
+                                "終了5秒前",
+                                "終了4秒前",
+                                "終了3秒前",
+                                "終了2秒前",
+                                "終了1秒前"};
 
 Lines boardRun(const std::string& date)
 {
@@ -130,15 +134,15 @@ struct File {
 struct Scenario {
     std::string name;
     std::string now = "2001-03-01 09:00:00";
-    std::optional<Env> env = Env{};  // none: no kankyof.dat
+    std::optional<Env> env = Env{}; // none: no kankyof.dat
     std::string watch = WatchHit;
     std::vector<File> given = {};
-    Lines log = {};                   // the run log between its asterisk lines
-    std::vector<File> expected = {};  // in the working folder after the run
-    Lines deleted = {};               // given files that the run removes
-    Lines opened = {};                // files handed to the editor, in any order
-    std::string runFolder = "run dir";  // the working folder's name (UTF-8); blanks in it
-    Lines args = {};                    // after the program name
+    Lines log = {};                    // the run log between its asterisk lines
+    std::vector<File> expected = {};   // in the working folder after the run
+    Lines deleted = {};                // given files that the run removes
+    Lines opened = {};                 // files handed to the editor, in any order
+    std::string runFolder = "run dir"; // the working folder's name (UTF-8); blanks in it
+    Lines args = {};                   // after the program name
 };
 
 Env env(void (*change)(Env&))
@@ -204,11 +208,12 @@ std::vector<Scenario> scenarios()
          .log = Lines{"環境設定ファイルが存在しません。", "メインプログラムで環境設定を行ってから起動してください。",
                       "処理を中止し、ＰＧＭを終了します。"} +
                 FailureCountdown},
-        {.name = "QuietWithoutPriceFile",
-         .env = env([](Env& e) { e.conditionMode = "jyoken"; }),
-         .log = NoPriceFile},
+        {.name = "QuietWithoutPriceFile", .env = env([](Env& e) { e.conditionMode = "jyoken"; }), .log = NoPriceFile},
         {.name = "QuietWithDayRecordOfThatDate",
-         .env = env([](Env& e) { e.conditionMode = "jyoken"; e.messageMode = "msg"; }),
+         .env = env([](Env& e) {
+             e.conditionMode = "jyoken";
+             e.messageMode = "msg";
+         }),
          .given = {price("kb010301.dat"), oldDay},
          .log = {"新しい株価ファイルを発見出来ませんでした。", "処理を中止します。"},
          .expected = {oldDay}},
@@ -224,15 +229,17 @@ std::vector<Scenario> scenarios()
          .given = {price("kb000104.dat"), {Where::Run, "td991230.txt", "old\r\n"}},
          .log = boardRun("000104"),
          .expected = results("000104", false)},
-        {.name = "NoPriceFileFails",
-         .log = Searching + NoPriceFile + FailureCountdown},
+        {.name = "NoPriceFileFails", .log = Searching + NoPriceFile + FailureCountdown},
         // Seen by the condition (30 days), not by the price search (20 days).
         {.name = "PriceFile24DaysOldFails",
          .env = env([](Env& e) { e.conditionMode = "jyoken"; }),
          .given = {price("kb010205.dat")},
          .log = Searching + NoPriceFile + FailureCountdown},
         {.name = "BoardSourceWithMessages",
-         .env = env([](Env& e) { e.messageMode = "msg"; e.msgTime = "2"; }),
+         .env = env([](Env& e) {
+             e.messageMode = "msg";
+             e.msgTime = "2";
+         }),
          .given = {price("kb010301.dat")},
          .log = boardRun("010301") + Lines{"終了1秒前"},
          .expected = results("010301", true)},
@@ -248,39 +255,57 @@ std::vector<Scenario> scenarios()
          .log = Searching + Lines{"処理対象ファイル W010228", "処理対象ファイル N010301"} + GotRows + Written,
          .expected = results("010301", true)},
         {.name = "OpenBothAlways",
-         .env = env([](Env& e) { e.dayMode = "hyoji1"; e.checkMode = "hyoji1"; }),
+         .env = env([](Env& e) {
+             e.dayMode = "hyoji1";
+             e.checkMode = "hyoji1";
+         }),
          .watch = WatchNoHit,
          .given = {price("kb010301.dat")},
          .log = boardRun("010301"),
          .expected = results("010301", false),
          .opened = {"td010301.txt", "ck010301.txt"}},
         {.name = "OpenOnHitWithoutHit",
-         .env = env([](Env& e) { e.dayMode = "hyoji2"; e.checkMode = "hyoji2"; }),
+         .env = env([](Env& e) {
+             e.dayMode = "hyoji2";
+             e.checkMode = "hyoji2";
+         }),
          .watch = WatchNoHit,
          .given = {price("kb010301.dat")},
          .log = boardRun("010301"),
          .expected = results("010301", false)},
         {.name = "OpenOnHitWithHit",
-         .env = env([](Env& e) { e.dayMode = "hyoji2"; e.checkMode = "hyoji2"; }),
+         .env = env([](Env& e) {
+             e.dayMode = "hyoji2";
+             e.checkMode = "hyoji2";
+         }),
          .given = {price("kb010301.dat")},
          .log = boardRun("010301"),
          .expected = results("010301", true),
          .opened = {"td010301.txt", "ck010301.txt"}},
         {.name = "OpenDayAlwaysCheckOnHitWithoutHit",
-         .env = env([](Env& e) { e.dayMode = "hyoji1"; e.checkMode = "hyoji2"; }),
+         .env = env([](Env& e) {
+             e.dayMode = "hyoji1";
+             e.checkMode = "hyoji2";
+         }),
          .watch = WatchNoHit,
          .given = {price("kb010301.dat")},
          .log = boardRun("010301"),
          .expected = results("010301", false),
          .opened = {"td010301.txt"}},
         {.name = "OpenDayAlwaysCheckOnHitWithHit",
-         .env = env([](Env& e) { e.dayMode = "hyoji1"; e.checkMode = "hyoji2"; }),
+         .env = env([](Env& e) {
+             e.dayMode = "hyoji1";
+             e.checkMode = "hyoji2";
+         }),
          .given = {price("kb010301.dat")},
          .log = boardRun("010301"),
          .expected = results("010301", true),
          .opened = {"td010301.txt", "ck010301.txt"}},
         {.name = "OpenCheckOnHitOnly",
-         .env = env([](Env& e) { e.dayMode = "nohyoji"; e.checkMode = "hyoji2"; }),
+         .env = env([](Env& e) {
+             e.dayMode = "nohyoji";
+             e.checkMode = "hyoji2";
+         }),
          .given = {price("kb010301.dat")},
          .log = boardRun("010301"),
          .expected = results("010301", true),
@@ -303,7 +328,11 @@ std::vector<Scenario> scenarios()
         // Working folders whose names do not come back the same through
         // Shift-JIS, or have no Shift-JIS form: the files land there all the same.
         {.name = "WorkingFolderWithLossyPunctuation",
-         .env = env([](Env& e) { e.dayMode = "hyoji1"; e.checkMode = "hyoji1"; e.deleteMode = "sakujyo"; }),
+         .env = env([](Env& e) {
+             e.dayMode = "hyoji1";
+             e.checkMode = "hyoji1";
+             e.deleteMode = "sakujyo";
+         }),
          .given = std::vector<File>{price("kb010301.dat")} + oldResults({"010228"}),
          .log = boardRun("010301"),
          .expected = results("010301", true),
@@ -311,7 +340,10 @@ std::vector<Scenario> scenarios()
          .opened = {"td010301.txt", "ck010301.txt"},
          .runFolder = fromU8(u8"run 〜‖−¢¬—")},
         {.name = "WorkingFolderWithoutShiftJisForm",
-         .env = env([](Env& e) { e.dayMode = "hyoji1"; e.checkMode = "hyoji1"; }),
+         .env = env([](Env& e) {
+             e.dayMode = "hyoji1";
+             e.checkMode = "hyoji1";
+         }),
          .given = {price("kb010301.dat")},
          .log = boardRun("010301"),
          .expected = results("010301", true),
@@ -454,7 +486,7 @@ std::string maskedRunLog(const std::string& bytes)
     for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
         lines.push_back(bytes.substr(start, end - start));
     if (start != bytes.size())
-        lines.push_back(bytes.substr(start));  // kept, so the missing line end shows
+        lines.push_back(bytes.substr(start)); // kept, so the missing line end shows
     if (!lines.empty()) {
         lines.front() = maskTime(lines.front());
         lines.back() = maskTime(lines.back());
@@ -481,7 +513,10 @@ std::set<std::string> listing(const fs::path& folder)
 }
 
 // Failures name the case, not its bytes.
-void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Scenario& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TrelscanRun : public ::testing::TestWithParam<Scenario> {};
 
@@ -500,14 +535,13 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
     for (const fs::path& p : {run, prices, editorDir})
         fs::create_directory(p);
     const fs::path editor = editorDir / "editor";
-    writeBytes(editor, "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd -P)\" \"$#\" \"$1\" >> '" + editorLog.string() +
-                           "'\n");
+    writeBytes(editor, "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd -P)\" \"$#\" \"$1\" >> '" + editorLog.string() + "'\n");
     fs::permissions(editor, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 
     if (s.env) {
         const Env& e = *s.env;
-        std::string text = crlf({e.source, e.dataDir, e.dayMode, e.checkMode, e.messageMode, e.msgTime,
-                                 e.deleteMode, e.conditionMode, e.editorMode, e.editorPath});
+        std::string text = crlf({e.source, e.dataDir, e.dayMode, e.checkMode, e.messageMode, e.msgTime, e.deleteMode,
+                                 e.conditionMode, e.editorMode, e.editorPath});
         text = replaceAll(replaceAll(text, "{PRICES}", prices.string()), "{EDITOR}", editor.string());
         writeBytes(run / "kankyof.dat", text);
     }
@@ -523,8 +557,8 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
 
     const Outcome outcome = runTrelscan(run, s.now, root / "trelscan.out", s.args);
     ASSERT_TRUE(outcome.ended) << "trelscan did not end; killed";
-    EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0)
-        << "status " << outcome.status << "\n" << readBytes(root / "trelscan.out");
+    EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) << "status " << outcome.status << "\n"
+                                                                               << readBytes(root / "trelscan.out");
 
     const std::string stars(63, '*');
     const std::string date = stampDate(s.now);
@@ -566,7 +600,7 @@ TEST(TrelscanKilled, WhileWritingItsFilesTheNextRunDoesTheDay)
     const struct {
         const char* what;
         rlim_t limit;
-        Lines leftovers;  // name prefixes of the temporaries left behind
+        Lines leftovers; // name prefixes of the temporaries left behind
     } cases[] = {
         {"the day record", 200, {".td010301.txt.vantrel-"}},
         {"the check result", 600, {".ck010301.txt.vantrel-", ".td010301.txt.vantrel-"}},
@@ -583,8 +617,9 @@ TEST(TrelscanKilled, WhileWritingItsFilesTheNextRunDoesTheDay)
         const std::set<std::string> settings = {"kankyof.dat", "kansidtf.dat"};
         auto lay = [&](const fs::path& run) {
             fs::create_directory(run);
-            writeBytes(run / "kankyof.dat", crlf({e.source, prices.string(), e.dayMode, e.checkMode, e.messageMode,
-                                                  e.msgTime, e.deleteMode, e.conditionMode, e.editorMode, "/bin/true"}));
+            writeBytes(run / "kankyof.dat",
+                       crlf({e.source, prices.string(), e.dayMode, e.checkMode, e.messageMode, e.msgTime, e.deleteMode,
+                             e.conditionMode, e.editorMode, "/bin/true"}));
             writeBytes(run / "kansidtf.dat", watchAllHits);
         };
         const fs::path reference = root / "reference";

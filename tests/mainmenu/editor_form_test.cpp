@@ -61,7 +61,7 @@ protected:
 
     std::vector<QLineEdit*> fieldEdits() const
     {
-        return {form->syoken_no_Edit, form->kaisyamei_Edit, form->jyogen_Edit, form->kagen_Edit,
+        return {form->syoken_no_Edit, form->kaisyamei_Edit, form->jyogen_Edit,   form->kagen_Edit,
                 form->kijyun_Edit,    form->percent1_Edit,  form->percent2_Edit, form->jyosyo_Edit,
                 form->geraku_Edit,    form->zouka_Edit,     form->gensyo_Edit};
     }
@@ -111,12 +111,14 @@ TEST_F(EditorForm, LongFileIsCutAndShortFileFilled)
 {
     struct Case {
         int lines;
-        int shortLineAt;  // a line of two fields, written back as 13
+        int shortLineAt; // a line of two fields, written back as 13
     } cases[] = {{35, 2}, {3, 2}};
     for (const Case& c : cases) {
         std::vector<std::string> lines;
         for (int i = 1; i <= c.lines; ++i)
-            lines.push_back(i == c.shortLineAt ? "7203,トヨタ" : std::to_string(1000 + i) + ",社" + std::to_string(i) + ",,,,,,,,,,kingaku,last");
+            lines.push_back(i == c.shortLineAt
+                                ? "7203,トヨタ"
+                                : std::to_string(1000 + i) + ",社" + std::to_string(i) + ",,,,,,,,,,kingaku,last");
         writeBytes(dir.path() / "kansidtf.dat", crlf(lines));
         create();
 
@@ -175,8 +177,15 @@ TEST_F(EditorForm, SteppingThroughEverySlotRewritesTheSameBytes)
 // punctuation that converts to other codes, in every field of every slot.
 TEST_F(EditorForm, SlotsWithBytesWithoutUnicodeFormStepAndSaveUnchanged)
 {
-    const std::string odd[] = {"\x80", "a\xA0", "\xFD\xFE\xFF", "株\x81", "\x87\x90\xED\x40",
-                               "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C", "\xEF\x40", "", "12"};
+    const std::string odd[] = {"\x80",
+                               "a\xA0",
+                               "\xFD\xFE\xFF",
+                               "株\x81",
+                               "\x87\x90\xED\x40",
+                               "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C",
+                               "\xEF\x40",
+                               "",
+                               "12"};
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < shared::SlotCount; ++i) {
         std::string line;
@@ -201,8 +210,9 @@ TEST_F(EditorForm, SlotsWithBytesWithoutUnicodeFormStepAndSaveUnchanged)
     click(form->tugi_Btn);
     click(form->mae_Btn);
     click(form->syuryo_Btn);
-    lines[0] = "\x80,a\xA0社,\xFD\xFE\xFF,株\x81,\x87\x90\xED\x40,\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C,"
-               "\xEF\x40,,12,\x80,a\xA0,kingaku,highlow";
+    lines[0] =
+        "\x80,a\xA0社,\xFD\xFE\xFF,株\x81,\x87\x90\xED\x40,\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C,"
+        "\xEF\x40,,12,\x80,a\xA0,kingaku,highlow";
     EXPECT_EQ(file(), crlf(lines));
 }
 
@@ -267,7 +277,7 @@ TEST_F(EditorForm, TitleBarHidesWithoutStoringAndTheNextShowKeepsTheText)
     Form3 = &menu;
     menu.settei_Btn->click();
     ASSERT_TRUE(form->isVisible());
-    QTest::keyClicks(form->syoken_no_Edit, QStringLiteral("5"));  // "00005"
+    QTest::keyClicks(form->syoken_no_Edit, QStringLiteral("5")); // "00005"
 
     form->close();
     EXPECT_FALSE(form->isVisible());
@@ -334,9 +344,9 @@ TEST_F(EditorForm, TabEntersEachRadioPairAtItsSelectedRadio)
 
     // The yen edits are disabled in this mode and take no focus.
     form->kaisya_Btn->setFocus(Qt::TabFocusReason);
-    const std::vector<QWidget*> walk = {form->wariai_RBtn, form->kijyun_Edit, form->percent1_Edit,
+    const std::vector<QWidget*> walk = {form->wariai_RBtn,   form->kijyun_Edit, form->percent1_Edit,
                                         form->percent2_Edit, form->jyosyo_Edit, form->geraku_Edit,
-                                        form->zouka_Edit, form->gensyo_Edit, form->highlow_RBtn};
+                                        form->zouka_Edit,    form->gensyo_Edit, form->highlow_RBtn};
     for (QWidget* expected : walk) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected);
@@ -464,7 +474,7 @@ TEST_F(EditorForm, FailedWriteKeepsTheEarlierFileAndTheWindowAndTheStoredSlot)
     {
         // Files may not grow past a few bytes while the button runs.
         const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit previous {};
+        rlimit previous{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
         rlimit small = previous;
         small.rlim_cur = 16;

@@ -125,20 +125,30 @@ TEST_F(Lookup, FindsTheNameInTheNewestFileOfEachSource)
         std::string name;
     } cases[] = {
         {"board, today", false, {{"kb010301.dat", boardRow("1234", "\"ソニー\"")}}, "ソニー"},
-        {"board, day 31 of February, row on the last line", false,
-         {{"kb010231.dat", boardRow("1111", "\"A\"") + withoutLineEnd(boardRow("1234", "\"最後\""))}, {"kb010228.dat", boardRow("1234", "\"古い\"")}},
+        {"board, day 31 of February, row on the last line",
+         false,
+         {{"kb010231.dat", boardRow("1111", "\"A\"") + withoutLineEnd(boardRow("1234", "\"最後\""))},
+          {"kb010228.dat", boardRow("1234", "\"古い\"")}},
          "最後"},
         // Only CR ends a price-file line: a lone LF would split the slot's line.
-        {"board, line breaks inside the name", false, {{"kb010301.dat", boardRow("1234", "\"ソ\nニ\n\nー\x80\"")}},
+        {"board, line breaks inside the name",
+         false,
+         {{"kb010301.dat", boardRow("1234", "\"ソ\nニ\n\nー\x80\"")}},
          "ソニー\x80"},
         {"board, name without quotes", false, {{"kb010301.dat", boardRow("1234", "ソニー")}}, ""},
-        {"board, the code column is compared whole", false,
-         {{"kb010301.dat", boardRow("12340", "\"長い\"") + boardRow("1234", "\"丁度\"")}}, "丁度"},
-        {"Nifty, the W file first", true,
-         {{"W010301", niftyRow("1234", "\"無印\"") + niftyRow("12340", "\"ソニーW\"")}, {"N010301", niftyRow("12340", "\"ソニーN\"")}},
+        {"board, the code column is compared whole",
+         false,
+         {{"kb010301.dat", boardRow("12340", "\"長い\"") + boardRow("1234", "\"丁度\"")}},
+         "丁度"},
+        {"Nifty, the W file first",
+         true,
+         {{"W010301", niftyRow("1234", "\"無印\"") + niftyRow("12340", "\"ソニーW\"")},
+          {"N010301", niftyRow("12340", "\"ソニーN\"")}},
          "ソニーW"},
-        {"Nifty, then the N file", true,
-         {{"W010301", niftyRow("56780", "\"日立\"")}, {"N010227", niftyRow("12340", "\"ソニーN\"")}}, "ソニーN"},
+        {"Nifty, then the N file",
+         true,
+         {{"W010301", niftyRow("56780", "\"日立\"")}, {"N010227", niftyRow("12340", "\"ソニーN\"")}},
+         "ソニーN"},
     };
     for (const Case& c : cases) {
         for (const auto& entry : fs::directory_iterator(dir.path() / "prices"))
@@ -157,7 +167,7 @@ TEST_F(Lookup, FindsTheNameInTheNewestFileOfEachSource)
 
 TEST_F(Lookup, NoPriceFileShowsOneDialogAndKeepsTheName)
 {
-    put({{"kb010212.dat", boardRow("1234", "\"古すぎる\"")}});  // the 21st day number
+    put({{"kb010212.dat", boardRow("1234", "\"古すぎる\"")}}); // the 21st day number
     platform::setText(form->kaisyamei_Edit, "旧名");
     boxes.answer(ModalResult::Ok);
     lookUp();
@@ -183,11 +193,16 @@ TEST_F(Lookup, NoRowEmptiesTheNameAfterTheDialog)
         bool nifty;
         std::string code;
         std::vector<PriceFile> files;
-        std::vector<std::string> texts;  // the name edit's texts, in order
+        std::vector<std::string> texts; // the name edit's texts, in order
     } cases[] = {
-        {"trailing blank in the code", false, "1234 ", {{"kb010301.dat", boardRow("1234", "\"ソニー\"")}},
+        {"trailing blank in the code",
+         false,
+         "1234 ",
+         {{"kb010301.dat", boardRow("1234", "\"ソニー\"")}},
          {"now searching", ""}},
-        {"Nifty, in neither file", true, "1234",
+        {"Nifty, in neither file",
+         true,
+         "1234",
          {{"W010301", niftyRow("56780", "\"日立\"")}, {"N010301", niftyRow("1234", "\"四桁\"")}},
          {"now searching", "searching nextfile", ""}},
     };
@@ -200,8 +215,8 @@ TEST_F(Lookup, NoRowEmptiesTheNameAfterTheDialog)
         boxes.shown.clear();
         beeps.count = 0;
         std::vector<std::string> texts;
-        const auto watch = QObject::connect(form->kaisyamei_Edit, &QLineEdit::textChanged,
-                                            [&] { texts.push_back(name()); });
+        const auto watch =
+            QObject::connect(form->kaisyamei_Edit, &QLineEdit::textChanged, [&] { texts.push_back(name()); });
         boxes.answer(ModalResult::Ok);
         lookUp();
         QObject::disconnect(watch);

@@ -17,8 +17,8 @@
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,8 +36,8 @@ using testing_support::writeBytes;
 namespace {
 
 const std::vector<std::string> DefaultLines = {
-    "kabboard", "A:\\株価データ", "hyoji1", "hyoji1", "msg", "5", "sakujyo", "nojyoken", "kanrenzuke",
-    "A:\\Windows\\Notepad.exe"};
+    "kabboard", "A:\\株価データ", "hyoji1",   "hyoji1",     "msg",
+    "5",        "sakujyo",        "nojyoken", "kanrenzuke", "A:\\Windows\\Notepad.exe"};
 
 class KankyoDialog : public ::testing::Test {
 protected:
@@ -92,8 +92,10 @@ TEST_F(KankyoDialog, WithoutFileShowsDefaultsAndEveryCloseWritesThem)
     const struct {
         QWidget* page;
         const char* caption;
-    } tabs[] = {{ksForm->TabSheet1, "使用データ設定"}, {ksForm->TabSheet3, "作業後ファイル表示"},
-                {ksForm->TabSheet5, "表示エディタ"}, {ksForm->TabSheet2, "メッセージ表示"},
+    } tabs[] = {{ksForm->TabSheet1, "使用データ設定"},
+                {ksForm->TabSheet3, "作業後ファイル表示"},
+                {ksForm->TabSheet5, "表示エディタ"},
+                {ksForm->TabSheet2, "メッセージ表示"},
                 {ksForm->TabSheet4, "その他"}};
     ASSERT_EQ(ksForm->PageControl1->count(), 5);
     for (int i = 0; i < 5; ++i) {
@@ -115,7 +117,7 @@ TEST_F(KankyoDialog, WithoutFileShowsDefaultsAndEveryCloseWritesThem)
     EXPECT_EQ(ksForm->LookupParams().FilePrefix2, "");
     EXPECT_EQ(ksForm->LookupParams().NameColumn, 8);
     EXPECT_EQ(ksForm->LookupParams().CodeColumn, 7);
-    EXPECT_FALSE(testing_support::exists(dir.path() / "kankyof.dat"));  // nothing written at creation
+    EXPECT_FALSE(testing_support::exists(dir.path() / "kankyof.dat")); // nothing written at creation
 
     // "閉じる" and the title bar write the same ten lines.
     const std::function<void()> closeWays[] = {
@@ -135,7 +137,7 @@ TEST_F(KankyoDialog, WithoutFileShowsDefaultsAndEveryCloseWritesThem)
 TEST_F(KankyoDialog, AllFiveTabsStandWholeSideBySideAtTheFormFont)
 {
     int argc = 0;
-    platform::app::initialize(argc, nullptr, "vantrel");  // the form font's substitute, as at start-up
+    platform::app::initialize(argc, nullptr, "vantrel"); // the form font's substitute, as at start-up
     create();
     Form3->kankyo_BtnClick();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ksForm));
@@ -150,7 +152,7 @@ TEST_F(KankyoDialog, AllFiveTabsStandWholeSideBySideAtTheFormFont)
         const QRect tab = bar->tabRect(i);
         EXPECT_TRUE(bar->rect().contains(tab)) << tab.x() << "+" << tab.width() << " in " << bar->width();
         EXPECT_TRUE(pages->rect().contains(QRect(bar->mapTo(pages, tab.topLeft()), tab.size())));
-        EXPECT_GT(tab.left(), right);  // in order, none over another
+        EXPECT_GT(tab.left(), right); // in order, none over another
         right = tab.right();
 
         // The caption's whole width fits where the style draws it.
@@ -301,8 +303,8 @@ TEST_F(KankyoDialog, FileReadBackIsWrittenAsTheControlsShowIt)
 // Shift-JIS form, and what was loaded stays editable.
 TEST_F(KankyoDialog, PathEditsRefuseTypedTextWithoutShiftJisForm)
 {
-    writeBytes(dir.path() / "kankyof.dat",
-               crlf({"kabboard", "/d\n\x80", "hyoji1", "hyoji1", "msg", "5", "sakujyo", "nojyoken", "editerset", "/e\x81"}));
+    writeBytes(dir.path() / "kankyof.dat", crlf({"kabboard", "/d\n\x80", "hyoji1", "hyoji1", "msg", "5", "sakujyo",
+                                                 "nojyoken", "editerset", "/e\x81"}));
     create();
     ksForm->show();
     for (QLineEdit* e : {ksForm->datadir_Edit, ksForm->editer_name_Edit}) {
@@ -312,8 +314,8 @@ TEST_F(KankyoDialog, PathEditsRefuseTypedTextWithoutShiftJisForm)
         }
     }
     ksForm->close();
-    EXPECT_EQ(written(),
-              crlf({"kabboard", "/d\n\x80表x", "hyoji1", "hyoji1", "msg", "5", "sakujyo", "nojyoken", "editerset", "/e\x81表x"}));
+    EXPECT_EQ(written(), crlf({"kabboard", "/d\n\x80表x", "hyoji1", "hyoji1", "msg", "5", "sakujyo", "nojyoken",
+                               "editerset", "/e\x81表x"}));
 }
 
 TEST_F(KankyoDialog, UpDownStepsTheMessageTime)
@@ -327,9 +329,9 @@ TEST_F(KankyoDialog, UpDownStepsTheMessageTime)
     struct Case {
         std::string before, up, down, right;
     } cases[] = {
-        {"1", "2", "1", "11"},   {"5", "6", "4", "15"},   {"50", "51", "49", "60"},
-        {"51", "52", "50", "1"}, {"55", "56", "54", "5"}, {"60", "60", "59", "10"},
-        {"99", "60", "60", "49"}, {"0", "1", "1", "10"},  {"200", "60", "60", "150"},
+        {"1", "2", "1", "11"},    {"5", "6", "4", "15"},   {"50", "51", "49", "60"},
+        {"51", "52", "50", "1"},  {"55", "56", "54", "5"}, {"60", "60", "59", "10"},
+        {"99", "60", "60", "49"}, {"0", "1", "1", "10"},   {"200", "60", "60", "150"},
     };
     auto after = [&](const std::string& before, QPoint at, Qt::MouseButton button) {
         platform::setText(ksForm->msgtime_Edit, before);
@@ -362,8 +364,8 @@ TEST_F(KankyoDialog, StepOnATextThatIsNoNumberShowsTheErrorAndKeepsTheText)
     }
     EXPECT_EQ(platform::text(ksForm->msgtime_Edit), "");
     ksForm->close();
-    EXPECT_EQ(written(), crlf({"kabboard", "d", "hyoji1", "hyoji1", "msg", "", "sakujyo", "nojyoken", "editerset",
-                               ""}));
+    EXPECT_EQ(written(),
+              crlf({"kabboard", "d", "hyoji1", "hyoji1", "msg", "", "sakujyo", "nojyoken", "editerset", ""}));
 }
 
 TEST_F(KankyoDialog, EnablingFollowsTheRadiosByMouseAndByKeyboard)
@@ -448,7 +450,7 @@ TEST_F(KankyoDialog, EndingTheProgramWithTheDialogOpenWritesNothing)
     ksForm->nomsg_RBtn->setChecked(true);
     Form3->syuryo_BtnClick();
     EXPECT_TRUE(platform::app::terminated());
-    platform::app::run();  // ends at once and destroys the windows
+    platform::app::run(); // ends at once and destroys the windows
     Form3 = nullptr;
     ksForm = nullptr;
     EXPECT_EQ(written(), before);
@@ -542,7 +544,7 @@ TEST_F(KankyoDialog, BrowseSetsTheTextAndReturnsToTheStartFolder)
         std::vector<platform::OpenDialogRequest> asked;
         platform::setOpenDialogHandler([&](const platform::OpenDialogRequest& r) {
             asked.push_back(r);
-            fs::current_path(dir.path() / "elsewhere");  // the investor wanders off
+            fs::current_path(dir.path() / "elsewhere"); // the investor wanders off
             return c.answer;
         });
         if (c.folderBrowse)
@@ -556,7 +558,7 @@ TEST_F(KankyoDialog, BrowseSetsTheTextAndReturnsToTheStartFolder)
         EXPECT_EQ(platform::text(ksForm->editer_name_Edit), c.editor);
         EXPECT_EQ(platform::getCurrentDir(), start);
     }
-    EXPECT_TRUE(ksForm->kanrenzuke_RBtn->isChecked());  // the editor browse selects nothing
+    EXPECT_TRUE(ksForm->kanrenzuke_RBtn->isChecked()); // the editor browse selects nothing
     EXPECT_FALSE(testing_support::exists(dir.path() / "kankyof.dat"));
 }
 

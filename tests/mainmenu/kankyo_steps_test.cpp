@@ -14,16 +14,12 @@ TEST(StepMessageTime, ClampsAndWrapsIn16Bits)
         std::int16_t step, minimum, maximum;
         std::string clamped, wrapped;
     } cases[] = {
-        {"5", 1, 1, 60, "6", "6"},
-        {"60", 1, 1, 60, "60", "1"},
-        {"59", 10, 1, 60, "60", "9"},
-        {"200", 10, 1, 60, "60", "150"},  // reduced once, no remainder
-        {"-5", 1, -10, 10, "-4", "-4"},
-        {"-20", -1, -10, 10, "-10", "-10"},
-        {"32767", 1, 1, 60, "1", "1"},    // the sum wraps to -32768
-        {"32767", 10, 1, 60, "1", "1"},
-        {"65536", 1, 1, 60, "1", "1"},    // only the low 16 bits count
-        {"007", 0, 1, 60, "7", "7"},      // no leading zeros
+        {"5", 1, 1, 60, "6", "6"},      {"60", 1, 1, 60, "60", "1"},
+        {"59", 10, 1, 60, "60", "9"},   {"200", 10, 1, 60, "60", "150"}, // reduced once, no remainder
+        {"-5", 1, -10, 10, "-4", "-4"}, {"-20", -1, -10, 10, "-10", "-10"},
+        {"32767", 1, 1, 60, "1", "1"},                                 // the sum wraps to -32768
+        {"32767", 10, 1, 60, "1", "1"}, {"65536", 1, 1, 60, "1", "1"}, // only the low 16 bits count
+        {"007", 0, 1, 60, "7", "7"},                                   // no leading zeros
     };
     for (const Case& c : cases) {
         EXPECT_EQ(kankyo::StepClamped(c.text, c.step, c.minimum, c.maximum), c.clamped) << c.text << " " << c.step;

@@ -14,7 +14,10 @@ using testing_support::writeBytes;
 
 namespace {
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 } // namespace
 
@@ -24,7 +27,7 @@ TEST(LookupDayNumbers, StepBackWithoutACalendar)
         DayNumbers from, to;
     } cases[] = {
         {{"05", "10", "10"}, {"05", "10", "09"}},
-        {{"05", "10", "01"}, {"05", "09", "31"}},  // September has 30 days; the walk does not know
+        {{"05", "10", "01"}, {"05", "09", "31"}}, // September has 30 days; the walk does not know
         {{"01", "03", "01"}, {"01", "02", "31"}},
         {{"01", "01", "01"}, {"00", "12", "31"}},
         {{"00", "01", "01"}, {"99", "12", "31"}},
@@ -91,9 +94,12 @@ TEST(LookupScan, WholeCodeColumnAndTheTextBetweenTheFirstTwoQuotes)
         std::string code;
         std::string result;
     } cases[] = {
-        {"first row", boardRow("1234", "\"ソニー\"") + "\r\n" + boardRow("5678", "\"トヨタ\"") + "\r\n", "1234", "ソニー"},
-        {"last line without line end", boardRow("1111", "\"A\"") + "\r\n" + boardRow("1234", "\"最後\""), "1234", "最後"},
-        {"first of two matches", boardRow("1234", "\"一\"") + "\r\n" + boardRow("1234", "\"二\"") + "\r\n", "1234", "一"},
+        {"first row", boardRow("1234", "\"ソニー\"") + "\r\n" + boardRow("5678", "\"トヨタ\"") + "\r\n", "1234",
+         "ソニー"},
+        {"last line without line end", boardRow("1111", "\"A\"") + "\r\n" + boardRow("1234", "\"最後\""), "1234",
+         "最後"},
+        {"first of two matches", boardRow("1234", "\"一\"") + "\r\n" + boardRow("1234", "\"二\"") + "\r\n", "1234",
+         "一"},
         {"name without quotes", boardRow("1234", "ソニー") + "\r\n", "1234", ""},
         {"one quote only", boardRow("1234", "\"ソニー") + "\r\n", "1234", "ソニー"},
         {"text after the second quote", boardRow("1234", "\"ソ\"ニー\"") + "\r\n", "1234", "ソ"},
@@ -101,7 +107,8 @@ TEST(LookupScan, WholeCodeColumnAndTheTextBetweenTheFirstTwoQuotes)
         {"trailing blank in the code", boardRow("1234", "\"ソニー\"") + "\r\n", "1234 ", FileEnd},
         {"column longer than the code", boardRow("12345", "\"ソニー\"") + "\r\n", "1234", FileEnd},
         {"lone CR ends a line", boardRow("1111", "\"A\"") + "\r" + boardRow("1234", "\"B\"") + "\r", "1234", "B"},
-        {"Ctrl-Z hides the rest", boardRow("1111", "\"A\"") + "\r\n\x1a" + boardRow("1234", "\"B\"") + "\r\n", "1234", FileEnd},
+        {"Ctrl-Z hides the rest", boardRow("1111", "\"A\"") + "\r\n\x1a" + boardRow("1234", "\"B\"") + "\r\n", "1234",
+         FileEnd},
         {"empty file", "", "1234", FileEnd},
     };
     for (const Case& c : cases) {
@@ -124,11 +131,7 @@ TEST(LookupName, LeavesOutLineBreaksOnly)
     const struct {
         std::string name, shown;
     } cases[] = {
-        {"", ""},
-        {"ソニー", "ソニー"},
-        {"\n", ""},
-        {"ソ\nニ\r\nー\r", "ソニー"},
-        {" a,\x80\x81\n\t", " a,\x80\x81\t"},
+        {"", ""}, {"ソニー", "ソニー"}, {"\n", ""}, {"ソ\nニ\r\nー\r", "ソニー"}, {" a,\x80\x81\n\t", " a,\x80\x81\t"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NameForEdit(c.name), c.shown) << c.name;

@@ -47,8 +47,11 @@ TEST_F(MainMenu, FiveButtonsInTabOrder)
     const struct {
         QPushButton* button;
         const char* caption;
-    } buttons[] = {{Form3->settei_Btn, "監視内容の設定"}, {Form3->jikko_Btn, "手動実行"},
-                   {Form3->kankyo_Btn, "環境設定"}, {Form3->help_Btn, "ヘルプ"}, {Form3->syuryo_Btn, "終了"}};
+    } buttons[] = {{Form3->settei_Btn, "監視内容の設定"},
+                   {Form3->jikko_Btn, "手動実行"},
+                   {Form3->kankyo_Btn, "環境設定"},
+                   {Form3->help_Btn, "ヘルプ"},
+                   {Form3->syuryo_Btn, "終了"}};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(buttons[i].button->text(), platform::qstr(buttons[i].caption)) << i;
         EXPECT_EQ(buttons[i].button->geometry(), QRect(30, 12 + 24 * i, 249, 25)) << i;
@@ -62,14 +65,14 @@ TEST_F(MainMenu, StartsTheCheckRunAndOpensTheHelpByRelativeName)
 {
     testing_support::ShellRecorder shell;
     click(Form3->jikko_Btn);
-    click(Form3->jikko_Btn);  // each press starts one more run
+    click(Form3->jikko_Btn); // each press starts one more run
     click(Form3->help_Btn);
     using platform::ShellTarget;
     const struct {
         const char* file;
         ShellTarget target;
-    } expected[] = {{"trelscan", ShellTarget::Program}, {"trelscan", ShellTarget::Program},
-                    {"treldoc.hlp", ShellTarget::Document}};
+    } expected[] = {
+        {"trelscan", ShellTarget::Program}, {"trelscan", ShellTarget::Program}, {"treldoc.hlp", ShellTarget::Document}};
     ASSERT_EQ(shell.calls.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(shell.calls[i].file, expected[i].file);
@@ -86,7 +89,7 @@ TEST_F(MainMenu, ShowsTheOtherWindowsModelessBesideIt)
     Form3->show();
     click(Form3->settei_Btn);
     click(Form3->kankyo_Btn);
-    click(Form3->kankyo_Btn);  // already shown: only brought forward
+    click(Form3->kankyo_Btn); // already shown: only brought forward
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_TRUE(ksForm->isVisible());
     EXPECT_TRUE(Form3->isVisible());

@@ -19,9 +19,9 @@ TEST(ManualRun, StartsTrelscanInTheStartFolder)
     fs::create_symlink(TRELSCAN_PATH, dir.path() / "trelscan");
     // No messages and new files only, with no price file: the run ends at
     // once and leaves only its log.
-    testing_support::writeBytes(dir.path() / "kankyof.dat",
-                                crlf({"kabboard", dir.sjisPath(), "hyoji1", "hyoji1", "nomsg", "5", "nosakujyo",
-                                      "jyoken", "kanrenzuke", ""}));
+    testing_support::writeBytes(
+        dir.path() / "kankyof.dat",
+        crlf({"kabboard", dir.sjisPath(), "hyoji1", "hyoji1", "nomsg", "5", "nosakujyo", "jyoken", "kanrenzuke", ""}));
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
 
     Form3 = platform::app::createForm<TForm3>();

@@ -143,8 +143,8 @@ TEST_F(Application, FailingCreationIsShownAndTheFormStillExists)
     EXPECT_EQ(boxes.shown[0].caption, "trelscan");
     app::terminate();
     EXPECT_EQ(app::run(), 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"form created", "second created", "second destroyed",
-                                                "second deleted", "form destroyed", "form deleted"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"form created", "second created", "second destroyed", "second deleted",
+                                                "form destroyed", "form deleted"}));
 }
 
 TEST_F(Application, RunShowsTheMainFormAndEndsOnTerminate)
@@ -188,7 +188,7 @@ TEST_F(Application, HiddenMainFormStaysHiddenAndAClosedWindowDoesNotEndTheLoop)
     QTimer::singleShot(0, [&] {
         visible = main->isVisible();
         box->show();
-        box->close();  // the last visible window closes: the loop goes on
+        box->close(); // the last visible window closes: the loop goes on
         QTimer::singleShot(0, [&] {
             stillRunning = true;
             app::terminate();

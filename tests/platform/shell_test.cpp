@@ -33,9 +33,9 @@ TEST(ShellSplit, ParametersByTheWindowsRules)
         {R"("open)", {"open"}},
         {R"("C:\Program Files\x" y)", {R"(C:\Program Files\x)", "y"}},
         {R"(a\b a\\b)", {R"(a\b)", R"(a\\b)"}},
-        {R"(a\"b)", {R"(a"b)"}},             // 2n+1 backslashes: n and a quote
+        {R"(a\"b)", {R"(a"b)"}}, // 2n+1 backslashes: n and a quote
         {R"(a\\\"b)", {R"(a\"b)"}},
-        {R"(\\"a b")", {R"(\a b)"}},         // 2n backslashes: n, and the quote groups
+        {R"(\\"a b")", {R"(\a b)"}}, // 2n backslashes: n, and the quote groups
         {R"("a\\" b)", {R"(a\)", "b"}},
         {R"(dir\ x)", {R"(dir\)", "x"}},
         // UTF-8: the last byte of あ (0x82) is no Shift-JIS lead byte here.
@@ -107,9 +107,8 @@ TEST_F(ShellStart, StartsExactlyTheNamedProgramWithItsArguments)
     const std::string longArg(100, 'L');
     shellExecute(name, R"(plain "two words" a\"b c:\dir\ )" + longArg + R"( ;$(touch pwned2) )" + sjis::toUtf8("株価"),
                  dir_.sjisPath() + "/work dir", SW_SHOW, ShellTarget::Program);
-    EXPECT_EQ(waitForRecord("named"),
-              expected(dir_.path() / "work dir",
-                       {"plain", "two words", "a\"b", "c:\\dir\\", longArg, ";$(touch", "pwned2)", "株価"}));
+    EXPECT_EQ(waitForRecord("named"), expected(dir_.path() / "work dir", {"plain", "two words", "a\"b", "c:\\dir\\",
+                                                                          longArg, ";$(touch", "pwned2)", "株価"}));
     for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
         EXPECT_NE(e.path().filename().string().substr(0, 5), "pwned") << e.path();
 }

@@ -35,14 +35,14 @@ TEST(Sjis, RoundTripsThroughQStringAndUtf8)
 {
     struct Case {
         std::string sjis;
-        std::string unicode;  // UTF-8
+        std::string unicode; // UTF-8
     };
     const Case cases[] = {
         {"", ""},
         {"abc,123", "abc,123"},
         {"株価監視画面", utf8(u8"株価監視画面")},
         {"ｴﾗｰ", utf8(u8"ｴﾗｰ")},
-        {"表示", utf8(u8"表示")},  // the second byte of 表 is 0x5C
+        {"表示", utf8(u8"表示")}, // the second byte of 表 is 0x5C
         {"C:\\~", "C:\\~"},
         {"～①", utf8(u8"～①")},
         {std::string("a\0b", 3), std::string("a\0b", 3)},
@@ -67,14 +67,11 @@ TEST(Sjis, InvalidBytesShowAsRawByteCharactersAndComeBack)
         const char8_t* shown;
     };
     const Case cases[] = {
-        {"\x80", u8"\uF780"},
-        {"a\xA0z", u8"a\uF7A0z"},
-        {"\xFD\xFE\xFF", u8"\uF7FD\uF7FE\uF7FF"},
-        {"x\x81", u8"x\uF781"},           // lead byte cut off at the end
-        {"\x81 a", u8"\uF781 a"},         // lead byte before a byte that is no trail byte
-        {"\x81\n", u8"\uF781\n"},
-        {"\xEF\x40株", u8"\uF7EF@株"},    // unassigned pair
-        {"\xF0\x40", u8"\uE000"},         // the user-defined area is a code of its own
+        {"\x80", u8"\uF780"},     {"a\xA0z", u8"a\uF7A0z"},      {"\xFD\xFE\xFF", u8"\uF7FD\uF7FE\uF7FF"},
+        {"x\x81", u8"x\uF781"},                                  // lead byte cut off at the end
+        {"\x81 a", u8"\uF781 a"},                                // lead byte before a byte that is no trail byte
+        {"\x81\n", u8"\uF781\n"}, {"\xEF\x40株", u8"\uF7EF@株"}, // unassigned pair
+        {"\xF0\x40", u8"\uE000"},                                // the user-defined area is a code of its own
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.shown));
@@ -99,8 +96,14 @@ TEST(Sjis, TextWithoutTargetFormIsRefusedNamingIt)
 
     EXPECT_EQ(messageOf([] { sjis::fromQString(q(u8"株한b")); }), "'株\\uD55Cb' はシフトJISに変換できません");
     EXPECT_EQ(messageOf([] { sjis::fromUtf8(utf8(u8"a😀")); }), "'a\\u1F600' はシフトJISに変換できません");
-    EXPECT_EQ(messageOf([] { sjis::fromUtf8("a\xFF" "b"); }), "'a\\xFFb' はシフトJISに変換できません");
-    EXPECT_EQ(messageOf([] { sjis::toUtf8("株\x80価\x81"); }), "'株\\x80価\\x81' はシフトJISの文字列として正しくありません");
+    EXPECT_EQ(messageOf([] {
+                  sjis::fromUtf8(
+                      "a\xFF"
+                      "b");
+              }),
+              "'a\\xFFb' はシフトJISに変換できません");
+    EXPECT_EQ(messageOf([] { sjis::toUtf8("株\x80価\x81"); }),
+              "'株\\x80価\\x81' はシフトJISの文字列として正しくありません");
 }
 
 TEST(Sjis, LeadBytes)
@@ -108,7 +111,7 @@ TEST(Sjis, LeadBytes)
     const struct {
         unsigned char c;
         bool lead;
-    } cases[] = {{0x40, false}, {0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false},
+    } cases[] = {{0x40, false}, {0x80, false}, {0x81, true}, {0x9F, true},  {0xA0, false},
                  {0xDF, false}, {0xE0, true},  {0xFC, true}, {0xFD, false}, {0xFF, false}};
     for (const auto& c : cases)
         EXPECT_EQ(sjis::isLeadByte(c.c), c.lead) << int(c.c);

@@ -84,15 +84,19 @@ TEST(TextReader, LineRules)
         {"abc", {"abc"}},
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\rb", {"a", "b"}},
-        {"a\nb\r\n", {"a\nb"}},            // a lone LF stays in the line
-        {"a\r\n\nb\r\n", {"a", "\nb"}},    // only the LF right after the CR goes
+        {"a\nb\r\n", {"a\nb"}},         // a lone LF stays in the line
+        {"a\r\n\nb\r\n", {"a", "\nb"}}, // only the LF right after the CR goes
         {"a\r\r\nb", {"a", "", "b"}},
         {"\r\n\r\n", {"", ""}},
-        {"a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},  // 0x1A ends the text
-        {"\x1A" "a\r\n", {}},
+        {"a\r\nb\x1A"
+         "c\r\nd\r\n",
+         {"a", "b"}}, // 0x1A ends the text
+        {"\x1A"
+         "a\r\n",
+         {}},
         {"a\r\n\x1A", {"a"}},
         {std::string("a\0b\r\n\0\r\n", 8), {std::string("a\0b", 3), std::string(1, '\0')}},
-        {"\x80\xFF\x81\r\n", {"\x80\xFF\x81"}},  // not Shift-JIS: passed through
+        {"\x80\xFF\x81\r\n", {"\x80\xFF\x81"}}, // not Shift-JIS: passed through
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -134,7 +138,7 @@ TEST(TextReader, LongLinesAcrossBufferEnds)
 TEST(TextReader, LineRulesAcrossBufferEnds)
 {
     const std::size_t size = TextReader::BufferSize;
-    const std::string head(size - 1, 'h');  // one byte short of the first buffer
+    const std::string head(size - 1, 'h'); // one byte short of the first buffer
     struct Case {
         const char* what;
         std::string bytes;
@@ -146,7 +150,10 @@ TEST(TextReader, LineRulesAcrossBufferEnds)
         {"lone CR at the buffer end, LF later", head + "\rb\nc\r\n", {head, "b\nc"}},
         {"CR as the file's last byte", head + "\r", {head}},
         {"CR LF, then an LF at the next buffer", head.substr(1) + "\r\n\nb", {head.substr(1), "\nb"}},
-        {"0x1A first in the next buffer", head + "a\x1A" "b\r\n", {head + "a"}},
+        {"0x1A first in the next buffer",
+         head + "a\x1A"
+                "b\r\n",
+         {head + "a"}},
         {"0x1A after a CR at the buffer end", head + "\r\x1A\nb\r\n", {head}},
         {"0x1A in the first buffer", "a\r\nb\x1A" + head + "\r\nc\r\n", {"a", "b"}},
         {"line over two buffers", head + "ab\r\nc", {head + "ab", "c"}},
@@ -232,7 +239,7 @@ TEST(StringList, StopsReadingAfterTheMaximum)
 TEST(SafeTextWriter, TheFileIsWholeOrNotThere)
 {
     TempDir dir;
-    const std::vector<std::string> big(3000, std::string(99, 'x'));  // several buffers
+    const std::vector<std::string> big(3000, std::string(99, 'x')); // several buffers
     {
         SafeTextWriter w("out.txt");
         for (const auto& line : big)
@@ -274,9 +281,13 @@ TEST(SafeTextWriter, RemovesLeftoversOfEarlierSavesOfTheSameFileOnly)
         writeBytes(dir.path() / name, "partial");
     saveStringList("list.dat", {"new"});
     EXPECT_EQ(readBytes(dir.path() / "list.dat"), "new\r\n");
-    std::vector<std::string> kept = {".list.dat.vantrel-" + live + "-3.tmp", ".other.dat.vantrel-" + dead + "-4.tmp",
-                                     ".list.dat.vantrel-" + dead + "-x.tmp", ".list.dat.vantrel-" + dead + "-5.tmp.old",
-                                     ".list.dat.x.vantrel-" + dead + "-6.tmp", "list.dat", "sub"};
+    std::vector<std::string> kept = {".list.dat.vantrel-" + live + "-3.tmp",
+                                     ".other.dat.vantrel-" + dead + "-4.tmp",
+                                     ".list.dat.vantrel-" + dead + "-x.tmp",
+                                     ".list.dat.vantrel-" + dead + "-5.tmp.old",
+                                     ".list.dat.x.vantrel-" + dead + "-6.tmp",
+                                     "list.dat",
+                                     "sub"};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(entries(dir.path()), kept);
     EXPECT_TRUE(fs::exists(dir.path() / "sub" / (".list.dat.vantrel-" + dead + "-7.tmp")));
@@ -313,19 +324,29 @@ TEST(TextFiles, EveryFailureNamesTheFileAndTheReason)
         int code;
     };
     const Case cases[] = {
-        {"reader, missing", [] { TextReader r("nofile.dat"); }, "ファイル nofile.dat を開けません（ファイルが見つかりません）", ENOENT},
-        {"list, missing", [] { loadStringList("no/kansidtf.dat"); }, "ファイル no/kansidtf.dat を開けません（ファイルが見つかりません）", ENOENT},
-        {"reader, folder", [] { TextReader r("folder.dat"); }, "ファイル folder.dat を開けません（フォルダです）", EISDIR},
-        {"list, folder", [] { loadStringList("folder.dat"); }, "ファイル folder.dat を開けません（フォルダです）", EISDIR},
-        {"writer, folder", [] { TextWriter w("folder.dat"); }, "ファイル folder.dat を作成できません（フォルダです）", EISDIR},
-        {"save, folder", [] { saveStringList("folder.dat", {"a"}); }, "ファイル folder.dat を作成できません（フォルダです）", EISDIR},
-        {"reader, no name form", [] { TextReader r("\x80.dat"); }, "ファイル \x80.dat を開けません（ファイルが見つかりません）", ENOENT},
-        {"writer, full disk", [] {
+        {"reader, missing", [] { TextReader r("nofile.dat"); },
+         "ファイル nofile.dat を開けません（ファイルが見つかりません）", ENOENT},
+        {"list, missing", [] { loadStringList("no/kansidtf.dat"); },
+         "ファイル no/kansidtf.dat を開けません（ファイルが見つかりません）", ENOENT},
+        {"reader, folder", [] { TextReader r("folder.dat"); }, "ファイル folder.dat を開けません（フォルダです）",
+         EISDIR},
+        {"list, folder", [] { loadStringList("folder.dat"); }, "ファイル folder.dat を開けません（フォルダです）",
+         EISDIR},
+        {"writer, folder", [] { TextWriter w("folder.dat"); }, "ファイル folder.dat を作成できません（フォルダです）",
+         EISDIR},
+        {"save, folder", [] { saveStringList("folder.dat", {"a"}); },
+         "ファイル folder.dat を作成できません（フォルダです）", EISDIR},
+        {"reader, no name form", [] { TextReader r("\x80.dat"); },
+         "ファイル \x80.dat を開けません（ファイルが見つかりません）", ENOENT},
+        {"writer, full disk",
+         [] {
              TextWriter w("/dev/full");
              w.writeLine("a");
              w.close();
-         }, "ファイル /dev/full に書き込めません（ディスクに空きがありません）", ENOSPC},
-        {"reader, read error", [] { TextReader("/proc/self/mem").readLine(); }, "ファイル /proc/self/mem を読み込めません（エラー番号 5）", EIO},
+         },
+         "ファイル /dev/full に書き込めません（ディスクに空きがありません）", ENOSPC},
+        {"reader, read error", [] { TextReader("/proc/self/mem").readLine(); },
+         "ファイル /proc/self/mem を読み込めません（エラー番号 5）", EIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -336,9 +357,12 @@ TEST(TextFiles, EveryFailureNamesTheFileAndTheReason)
 
     ReadOnlyFolder readOnly(dir.path() / "ro");
     const Case denied[] = {
-        {"writer, read-only folder", [] { TextWriter w("ro/kansidtf.dat"); }, "ファイル ro/kansidtf.dat を作成できません（許可がありません）", EACCES},
-        {"save, read-only folder", [] { saveStringList("ro/kansidtf.dat", {"a"}); }, "ファイル ro/kansidtf.dat を作成できません（許可がありません）", EACCES},
-        {"reader, no permission", [] { TextReader r("ro/secret.dat"); }, "ファイル ro/secret.dat を開けません（許可がありません）", EACCES},
+        {"writer, read-only folder", [] { TextWriter w("ro/kansidtf.dat"); },
+         "ファイル ro/kansidtf.dat を作成できません（許可がありません）", EACCES},
+        {"save, read-only folder", [] { saveStringList("ro/kansidtf.dat", {"a"}); },
+         "ファイル ro/kansidtf.dat を作成できません（許可がありません）", EACCES},
+        {"reader, no permission", [] { TextReader r("ro/secret.dat"); },
+         "ファイル ro/secret.dat を開けません（許可がありません）", EACCES},
     };
     for (const Case& c : denied) {
         SCOPED_TRACE(c.what);
@@ -364,7 +388,7 @@ TEST(StringList, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile)
 
     // A write that fails half-way: the file size limit cuts the temporary file.
     const std::vector<std::string> big(20000, std::string(100, 'x'));
-    rlimit previous {};
+    rlimit previous{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
     rlimit limited = previous;
     limited.rlim_cur = 100000;

@@ -19,9 +19,8 @@ void record(UpDown& control, Recorded& r)
     QObject::connect(&control, &UpDown::mouseDown, [&r](Qt::MouseButton b) {
         r.events.push_back(b == Qt::LeftButton ? "down left" : b == Qt::RightButton ? "down right" : "down other");
     });
-    QObject::connect(&control, &UpDown::clicked, [&r](UpDown::Button b) {
-        r.events.push_back(b == UpDown::Button::Up ? "up" : "down");
-    });
+    QObject::connect(&control, &UpDown::clicked,
+                     [&r](UpDown::Button b) { r.events.push_back(b == UpDown::Button::Up ? "up" : "down"); });
 }
 
 TEST(UpDown, PressesReportTheButtonThenTheArrow)

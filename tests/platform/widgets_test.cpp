@@ -80,7 +80,7 @@ TEST(Widgets, UnchangedEditsGiveBackTheLoadedBytes)
             restrictToShiftJis(&edit, ",");
             setText(&edit, c.bytes);
             EXPECT_EQ(text(&edit), c.bytes);
-            EXPECT_EQ(edit.text(), qstr(c.bytes));  // the validator left it
+            EXPECT_EQ(edit.text(), qstr(c.bytes)); // the validator left it
             // Set again by another way to the same text: still the same.
             edit.setText(QString());
             edit.setText(qstr(c.bytes));
@@ -181,8 +181,9 @@ TEST(Widgets, DeferredMemoShowsAsOneBuiltWithItsWindow)
             appendLine(deferred, line);
         };
         for (int i = 0; i < c.hiddenLines; ++i)
-            add(i == 0 && c.emptyFirst ? std::string() : std::to_string(i) + std::string(i % 7 == 3 ? 80 : 2, 'x') + "の株価");
-        QApplication::processEvents();  // polishes the hidden windows
+            add(i == 0 && c.emptyFirst ? std::string()
+                                       : std::to_string(i) + std::string(i % 7 == 3 ? 80 : 2, 'x') + "の株価");
+        QApplication::processEvents(); // polishes the hidden windows
         EXPECT_FALSE(deferred->built());
         EXPECT_TRUE(windows[1].findChildren<QTextDocument*>().isEmpty());
         for (QWidget& w : windows)
@@ -272,8 +273,7 @@ TEST(Widgets, RestrictedEditRefusesCharactersWithoutShiftJisAndTheGivenOnes)
         const char8_t* pasted;
         const char8_t* result;
     } cases[] = {
-        {u8"ｶﾌﾞ 1", u8"ab株ｶﾌﾞ 1"}, {u8"x,y", u8"ab株"}, {u8"x한", u8"ab株"},
-        {u8"x\ny", u8"ab株"}, {u8"x\r", u8"ab株"},
+        {u8"ｶﾌﾞ 1", u8"ab株ｶﾌﾞ 1"}, {u8"x,y", u8"ab株"}, {u8"x한", u8"ab株"}, {u8"x\ny", u8"ab株"}, {u8"x\r", u8"ab株"},
     };
     for (const auto& c : cases) {
         edit.setText(q(u8"ab株"));

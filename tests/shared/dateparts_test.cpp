@@ -24,17 +24,10 @@ TEST(PreviousCalendarDay, StepsThroughMonthAndYearEnds)
         const char* from;
         const char* to;
     } cases[] = {
-        {"991215", "991214"},
-        {"000101", "991231"},  // 2000 back into 1999
-        {"000301", "000229"},  // 2000 is a leap year
-        {"040301", "040229"},
-        {"030301", "030228"},
-        {"960301", "960229"},
-        {"990301", "990228"},
-        {"010501", "010430"},
-        {"010801", "010731"},
-        {"011001", "010930"},
-        {"800101", "791231"},  // 1980 back into 2079
+        {"991215", "991214"}, {"000101", "991231"}, // 2000 back into 1999
+        {"000301", "000229"},                       // 2000 is a leap year
+        {"040301", "040229"}, {"030301", "030228"}, {"960301", "960229"}, {"990301", "990228"},
+        {"010501", "010430"}, {"010801", "010731"}, {"011001", "010930"}, {"800101", "791231"}, // 1980 back into 2079
     };
     for (const Case& c : cases)
         EXPECT_EQ(PreviousCalendarDay(c.from), c.to) << c.from;
@@ -42,7 +35,7 @@ TEST(PreviousCalendarDay, StepsThroughMonthAndYearEnds)
 
 TEST(WorkDateOrder, YearsZeroToSeventyNineSortAfterTheEighties)
 {
-    EXPECT_GT(WorkDateOrder(101), WorkDateOrder(991231));    // 1 Jan 00 after 31 Dec 99
+    EXPECT_GT(WorkDateOrder(101), WorkDateOrder(991231)); // 1 Jan 00 after 31 Dec 99
     EXPECT_GT(WorkDateOrder(991231), WorkDateOrder(800101));
     EXPECT_GT(WorkDateOrder(791231), WorkDateOrder(101));
     EXPECT_EQ(WorkDateOrder(851010), 851010);
@@ -51,7 +44,7 @@ TEST(WorkDateOrder, YearsZeroToSeventyNineSortAfterTheEighties)
 
 TEST(TakeDateParts, FillsEveryPartFromOneReading)
 {
-    testing_support::FixedClock clock(2026, 12, 13, 7, 5, 9);  // a Sunday
+    testing_support::FixedClock clock(2026, 12, 13, 7, 5, 9); // a Sunday
     shared::DatePartsRecord parts;
     shared::TakeDateParts(parts);
     EXPECT_EQ(parts.Year, "26");
@@ -63,7 +56,7 @@ TEST(TakeDateParts, FillsEveryPartFromOneReading)
     EXPECT_EQ(parts.Weekday, "日");
     EXPECT_EQ(shared::TodayWorkDate(parts), "261213");
 
-    clock.set(2000, 1, 1, 23, 59, 59);  // a Saturday
+    clock.set(2000, 1, 1, 23, 59, 59); // a Saturday
     shared::TakeDateParts(parts);
     EXPECT_EQ(shared::TodayWorkDate(parts), "000101");
     EXPECT_EQ(parts.Weekday, "土");

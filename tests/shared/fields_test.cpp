@@ -13,12 +13,8 @@ TEST(SplitFirst, CutsAtTheFirstSeparatorOnly)
     struct Case {
         std::string text, head, rest;
     } cases[] = {
-        {"abc", "abc", ""},
-        {",abc", "", "abc"},
-        {"a,b,c", "a", "b,c"},
-        {"ab,", "ab", ""},
-        {"", "", ""},
-        {"\"名前\",x", "\"名前\"", "x"},
+        {"abc", "abc", ""}, {",abc", "", "abc"}, {"a,b,c", "a", "b,c"},
+        {"ab,", "ab", ""},  {"", "", ""},        {"\"名前\",x", "\"名前\"", "x"},
     };
     for (const Case& c : cases) {
         const auto [head, rest] = SplitFirst(c.text, ",");

@@ -62,7 +62,7 @@ TEST(LoadWatchList, CutsToThirtyAndFills)
     list = shared::LoadWatchList("kansidtf.dat", "F");
     ASSERT_EQ(list.size(), 30u);
     EXPECT_EQ(list[0], "1301");
-    EXPECT_EQ(list[1], "");  // an empty line is a slot of its own
+    EXPECT_EQ(list[1], ""); // an empty line is a slot of its own
     EXPECT_EQ(list[2], "1302");
     EXPECT_EQ(list[3], "F");
 }

@@ -24,7 +24,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    std::string sjisPath() const;  // the folder as the system's text
+    std::string sjisPath() const; // the folder as the system's text
     platform::OsFolder osFolder() const { return platform::OsFolder(path_.string()); }
 
 private:
