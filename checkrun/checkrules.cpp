@@ -140,15 +140,9 @@ SlotJudgement JudgeSlot(const std::string& entry, const std::string& row, const 
             continue;
         limitTexts[i] = limit->text;
         switch (c.when) {
-        case HitWhen::Above:
-            j.hit[i] = *value > limit->value;
-            break;
-        case HitWhen::Below:
-            j.hit[i] = *value < limit->value;
-            break;
-        case HitWhen::PositiveBelow:
-            j.hit[i] = *value > Zero && *value < limit->value;
-            break;
+        case HitWhen::Above: j.hit[i] = *value > limit->value; break;
+        case HitWhen::Below: j.hit[i] = *value < limit->value; break;
+        case HitWhen::PositiveBelow: j.hit[i] = *value > Zero && *value < limit->value; break;
         }
     }
     if (!j.anyHit())

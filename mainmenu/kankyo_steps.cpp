@@ -44,38 +44,17 @@ void ApplyEnvLine(EnvChoices& choices, int number, const std::string& line)
 {
     namespace k = shared::keys;
     switch (number) {
-    case 1:
-        choices.boardSource = line == k::kabboard;
-        break;
-    case 2:
-        choices.dataDir = line;
-        break;
-    case 3:
-        choices.dayDisplay = shared::DisplayModeFromKey(line);
-        break;
-    case 4:
-        choices.checkDisplay = shared::DisplayModeFromKey(line);
-        break;
-    case 5:
-        choices.showMessages = line == k::msg;
-        break;
-    case 6:
-        choices.msgTime = line;
-        break;
-    case 7:
-        choices.deleteOld = line == k::sakujyo;
-        break;
-    case 8:
-        choices.newFilesOnly = line == k::jyoken;
-        break;
-    case 9:
-        choices.byAssociation = line == k::kanrenzuke;
-        break;
-    case 10:
-        choices.editorPath = line;
-        break;
-    default:
-        break;
+    case 1: choices.boardSource = line == k::kabboard; break;
+    case 2: choices.dataDir = line; break;
+    case 3: choices.dayDisplay = shared::DisplayModeFromKey(line); break;
+    case 4: choices.checkDisplay = shared::DisplayModeFromKey(line); break;
+    case 5: choices.showMessages = line == k::msg; break;
+    case 6: choices.msgTime = line; break;
+    case 7: choices.deleteOld = line == k::sakujyo; break;
+    case 8: choices.newFilesOnly = line == k::jyoken; break;
+    case 9: choices.byAssociation = line == k::kanrenzuke; break;
+    case 10: choices.editorPath = line; break;
+    default: break;
     }
 }
 

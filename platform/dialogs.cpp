@@ -38,15 +38,9 @@ ModalResult realBox(const MessageBoxRequest& request)
 {
     QMessageBox::Icon icon = QMessageBox::Critical;
     switch (request.type) {
-    case MsgDlgType::Error:
-        icon = QMessageBox::Critical;
-        break;
-    case MsgDlgType::Warning:
-        icon = QMessageBox::Warning;
-        break;
-    case MsgDlgType::Information:
-        icon = QMessageBox::Information;
-        break;
+    case MsgDlgType::Error: icon = QMessageBox::Critical; break;
+    case MsgDlgType::Warning: icon = QMessageBox::Warning; break;
+    case MsgDlgType::Information: icon = QMessageBox::Information; break;
     }
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (request.buttons == MsgDlgButtons::OkCancel)
@@ -105,15 +99,9 @@ ModalResult messageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons b
 {
     MessageBoxRequest request;
     switch (type) {
-    case MsgDlgType::Error:
-        request.caption = "ｴﾗｰ";
-        break;
-    case MsgDlgType::Warning:
-        request.caption = "警告";
-        break;
-    case MsgDlgType::Information:
-        request.caption = "情報";
-        break;
+    case MsgDlgType::Error: request.caption = "ｴﾗｰ"; break;
+    case MsgDlgType::Warning: request.caption = "警告"; break;
+    case MsgDlgType::Information: request.caption = "情報"; break;
     }
     request.text = text;
     request.type = type;

@@ -23,20 +23,14 @@ std::string reasonText(int error)
 {
     switch (error) {
     case ENOENT:
-    case ENOTDIR:
-        return "ファイルが見つかりません";
+    case ENOTDIR: return "ファイルが見つかりません";
     case EACCES:
-    case EPERM:
-        return "許可がありません";
+    case EPERM: return "許可がありません";
     case ENOSPC:
-    case EDQUOT:
-        return "ディスクに空きがありません";
-    case EISDIR:
-        return "フォルダです";
-    case EROFS:
-        return "読み取り専用です";
-    default:
-        return "エラー番号 " + std::to_string(error);
+    case EDQUOT: return "ディスクに空きがありません";
+    case EISDIR: return "フォルダです";
+    case EROFS: return "読み取り専用です";
+    default: return "エラー番号 " + std::to_string(error);
     }
 }
 

@@ -17,12 +17,9 @@ DisplayMode DisplayModeFromKey(const std::string& key)
 const std::string& DisplayModeKey(DisplayMode mode)
 {
     switch (mode) {
-    case DisplayMode::Always:
-        return keys::hyoji1;
-    case DisplayMode::OnHit:
-        return keys::hyoji2;
-    case DisplayMode::Never:
-        break;
+    case DisplayMode::Always: return keys::hyoji1;
+    case DisplayMode::OnHit: return keys::hyoji2;
+    case DisplayMode::Never: break;
     }
     return keys::nohyoji;
 }

@@ -244,24 +244,12 @@ void press(UpDown* upDown, Press how)
     const QPoint upArrow(upDown->width() / 2, upDown->height() / 4);
     const QPoint downArrow(upDown->width() / 2, upDown->height() * 3 / 4);
     switch (how) {
-    case Press::UpArrow:
-        emit upDown->clicked(UpDown::Button::Up);
-        break;
-    case Press::DownArrow:
-        emit upDown->clicked(UpDown::Button::Down);
-        break;
-    case Press::RightButton:
-        QTest::mouseClick(upDown, Qt::RightButton, {}, upArrow);
-        break;
-    case Press::LeftOnUpArrow:
-        QTest::mouseClick(upDown, Qt::LeftButton, {}, upArrow);
-        break;
-    case Press::LeftOnDownArrow:
-        QTest::mouseClick(upDown, Qt::LeftButton, {}, downArrow);
-        break;
-    case Press::MiddleButton:
-        QTest::mouseClick(upDown, Qt::MiddleButton, {}, upArrow);
-        break;
+    case Press::UpArrow: emit upDown->clicked(UpDown::Button::Up); break;
+    case Press::DownArrow: emit upDown->clicked(UpDown::Button::Down); break;
+    case Press::RightButton: QTest::mouseClick(upDown, Qt::RightButton, {}, upArrow); break;
+    case Press::LeftOnUpArrow: QTest::mouseClick(upDown, Qt::LeftButton, {}, upArrow); break;
+    case Press::LeftOnDownArrow: QTest::mouseClick(upDown, Qt::LeftButton, {}, downArrow); break;
+    case Press::MiddleButton: QTest::mouseClick(upDown, Qt::MiddleButton, {}, upArrow); break;
     }
 }
 
