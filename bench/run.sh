@@ -33,11 +33,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$csv" "$work"' EXIT
 "$build/bench/steps_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_format=csv >"$csv"
-median() { awk -F, -v n="\"$1_median\"" '$1 == n { print $3 }' "$csv"; }
-steps=$(median BM_RunSteps)
-floor=$(median BM_ReadFileThirtyTimes)
-awk -v s="$steps" -v f="$floor" 'BEGIN {
-    printf "steps %.3f ms, 30 reads %.3f ms, ratio %.2f (target <= 1.50) %s\n", s, f, s / f, (s / f <= 1.5 ? "ok" : "MISSED") }'
+# Column 3 is the wall time, 4 the processor time of the process.
+median() { awk -F, -v n="\"$1_median\"" -v c="$2" '$1 == n { print $c }' "$csv"; }
+steps=$(median BM_RunSteps 3)
+stepsCpu=$(median BM_RunSteps 4)
+floor=$(median BM_ReadFileThirtyTimes 3)
+# The steps' wall time includes waiting for the disk: the day record and the
+# check result are each synced before their rename.
+awk -v s="$steps" -v c="$stepsCpu" -v f="$floor" 'BEGIN {
+    printf "steps %.3f ms (processor %.3f ms), 30 reads %.3f ms, ratio %.2f (processor %.2f) (target <= 1.50) %s\n",
+        s, c, f, s / f, c / f, (s / f <= 1.5 ? "ok" : "MISSED") }'
 
 echo
 echo "== whole trelscan process against the Qt floor (median of $runs runs each) =="
