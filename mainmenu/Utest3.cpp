@@ -64,8 +64,9 @@ void TForm3::settei_BtnClick()
 
 void TForm3::jikko_BtnClick()
 {
-    // By relative name in the current folder, which is always StartDir.
-    shared::ShellOpenFile("trelscan", "", "", platform::SW_SHOW, platform::ShellTarget::Program);
+    // The check run of the current folder, which is always StartDir: named
+    // with its folder, so that a program of that name on PATH never starts.
+    shared::ShellOpenFile("./trelscan", "", "", platform::SW_SHOW, platform::ShellTarget::Program);
 }
 
 void TForm3::kankyo_BtnClick()

@@ -71,8 +71,9 @@ TEST_F(MainMenu, StartsTheCheckRunAndOpensTheHelpByRelativeName)
     const struct {
         const char* file;
         ShellTarget target;
-    } expected[] = {
-        {"trelscan", ShellTarget::Program}, {"trelscan", ShellTarget::Program}, {"treldoc.hlp", ShellTarget::Document}};
+    } expected[] = {{"./trelscan", ShellTarget::Program},
+                    {"./trelscan", ShellTarget::Program},
+                    {"treldoc.hlp", ShellTarget::Document}};
     ASSERT_EQ(shell.calls.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(shell.calls[i].file, expected[i].file);

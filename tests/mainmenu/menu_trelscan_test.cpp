@@ -50,3 +50,30 @@ TEST(ManualRun, StartsTrelscanInTheStartFolder)
     delete Form3;
     Form3 = nullptr;
 }
+
+// Without a check run in the start folder nothing starts, not even a program
+// of that name on PATH.
+TEST(ManualRun, StartsNoTrelscanFromPath)
+{
+    testing_support::TempDir dir;
+    const fs::path bin = dir.path() / "bin";
+    fs::create_directory(bin);
+    const fs::path marker = dir.path() / "started";
+    testing_support::writeBytes(bin / "trelscan", "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    fs::permissions(bin / "trelscan", fs::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+
+    Form3 = platform::app::createForm<TForm3>();
+    platform::setShellHandler({});
+    Form3->jikko_BtnClick();
+    platform::setShellHandler([](const platform::ShellRequest&) {});
+    qputenv("PATH", path);
+    // A started program would have touched the marker by then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(fs::exists(marker));
+
+    platform::app::reset();
+    delete Form3;
+    Form3 = nullptr;
+}
