@@ -1,7 +1,6 @@
 #include "checkrun/resultfiles.h"
 
 #include "platform/runtime.h"
-#include "platform/sjis.h"
 #include "shared/settings.h"
 
 namespace checkrun {
@@ -38,7 +37,7 @@ platform::ShellRequest EditorRequest(const std::string& fileName, const std::str
     r.target = platform::ShellTarget::Program;
     r.file = platform::extractFileName(editorPath);
     r.folder = platform::extractFileDir(editorPath);
-    r.parameters = QuoteArgument(startDir.bytes() + "/" + platform::sjis::toUtf8(fileName));
+    r.parameters = QuoteArgument(platform::pathIn(startDir, fileName));
     return r;
 }
 

@@ -103,6 +103,11 @@ std::string shownName(const OsFolder& folder)
     return sjis::describeUtf8(folder.bytes());
 }
 
+std::string pathIn(const OsFolder& folder, const std::string& fileName)
+{
+    return folder.bytes() + "/" + sjis::toUtf8(fileName);
+}
+
 ReturnToFolder::ReturnToFolder(OsFolder folder)
     : folder_(std::move(folder)), errorsInFlight_(std::uncaught_exceptions())
 {
@@ -115,13 +120,6 @@ ReturnToFolder::~ReturnToFolder() noexcept(false)
     const int error = folder_.empty() ? ENOENT : errno;
     if (std::uncaught_exceptions() == errorsInFlight_)
         throw EInOutError("フォルダ " + shownName(folder_) + " に戻れません", error);
-}
-
-std::string getCurrentDir()
-{
-    // A folder without a Shift-JIS name raises the conversion error.
-    const OsFolder here = currentFolder();
-    return here.empty() ? std::string() : sjis::fromUtf8(here.bytes());
 }
 
 bool setCurrentDir(const std::string& dir)

@@ -8,9 +8,6 @@ namespace platform {
 // File names are Shift-JIS; relative names resolve in the current folder.
 bool fileExists(const std::string& fileName); // a regular file (not a folder)
 bool deleteFile(const std::string& fileName);
-// The current folder as a text; EConvertError when its name has no
-// Shift-JIS form.
-std::string getCurrentDir();
 // A folder named by a text (from the settings or a window).
 bool setCurrentDir(const std::string& dir);
 
@@ -33,6 +30,9 @@ OsFolder currentFolder(); // empty when the system cannot tell it
 bool enterFolder(const OsFolder& folder);
 // The folder as a text for a message; never fails.
 std::string shownName(const OsFolder& folder);
+// The full name of a file (a Shift-JIS name) in the folder, in the file
+// system's form; EConvertError when the name has no such form.
+std::string pathIn(const OsFolder& folder, const std::string& fileName);
 
 // Makes the folder current again when it goes out of scope, however the
 // scope is left. When that fails on a normal way out, it raises EInOutError:

@@ -202,7 +202,7 @@ TEST_P(RunEnds, LeaveTheStateOfTheirEnd)
     ASSERT_TRUE(Utrelscan::RunLog);
     EXPECT_EQ(*Utrelscan::RunLog, log);
     EXPECT_EQ(Utrelscan::RunLogFileName, "kansikrk.txt");
-    EXPECT_EQ(dir.sjisPath(), platform::getCurrentDir());
+    EXPECT_EQ(dir.osFolder(), platform::currentFolder());
     EXPECT_EQ(static_cast<bool>(Utrelscan::WatchList), c.watchRead);
     if (c.dayRecord) {
         EXPECT_EQ(testing_support::readBytes("td010301.txt"), "old\r\n");

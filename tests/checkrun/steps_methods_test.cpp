@@ -194,7 +194,7 @@ TEST_F(Steps, NiftyPairsTakeTheWRowFirstAndNameTheRunAfterTheFileUsed)
         TodayRows.reset();
 
         EXPECT_EQ(form.CollectTodayRows(), c.result) << c.what;
-        EXPECT_EQ(platform::getCurrentDir(), dir.sjisPath()) << c.what;
+        EXPECT_EQ(platform::currentFolder(), dir.osFolder()) << c.what;
         EXPECT_EQ(StartDir, dir.osFolder()) << c.what;
         EXPECT_EQ(messages(), c.lines) << c.what;
         EXPECT_EQ(PriceFile1, c.wFile ? c.wFile : "") << c.what;
@@ -237,7 +237,7 @@ TEST_F(Steps, APriceFolderThatCannotBeEnteredLeavesTheSearchInTheStartFolder)
         DataDir = folder;
         ASSERT_TRUE(form.CollectTodayRows()) << folder;
         EXPECT_EQ((*TodayRows)[0], boardRow("1301", "極洋", "1"));
-        EXPECT_EQ(platform::getCurrentDir(), dir.sjisPath());
+        EXPECT_EQ(platform::currentFolder(), dir.osFolder());
     }
 }
 
@@ -310,7 +310,7 @@ TEST_F(Steps, APriceFileLostAfterTheSearchRaisesAnErrorNamingItFromTheStartFolde
         } catch (const platform::EInOutError& e) {
             EXPECT_NE(std::string(e.what()).find("W000105"), std::string::npos) << e.what();
         }
-        EXPECT_EQ(platform::getCurrentDir(), dir.sjisPath());
+        EXPECT_EQ(platform::currentFolder(), dir.osFolder());
         clock.set(2000, 1, 5);
         fs::remove_all(wFile);
     }

@@ -556,7 +556,7 @@ TEST_F(KankyoDialog, BrowseSetsTheTextAndReturnsToTheStartFolder)
         EXPECT_EQ(asked[0].fileName, c.folderBrowse ? "dummy.dat" : "");
         EXPECT_EQ(platform::text(ksForm->datadir_Edit), c.datadir);
         EXPECT_EQ(platform::text(ksForm->editer_name_Edit), c.editor);
-        EXPECT_EQ(platform::getCurrentDir(), start);
+        EXPECT_EQ(platform::currentFolder(), dir.osFolder());
     }
     EXPECT_TRUE(ksForm->kanrenzuke_RBtn->isChecked()); // the editor browse selects nothing
     EXPECT_FALSE(testing_support::exists(dir.path() / "kankyof.dat"));

@@ -30,15 +30,16 @@ TEST(RuntimeFiles, ExistDeleteAndCurrentFolder)
     EXPECT_FALSE(fileExists("a.dat"));
     EXPECT_FALSE(deleteFile("a.dat"));
 
-    EXPECT_EQ(getCurrentDir(), dir.sjisPath());
+    const OsFolder kabuka(dir.path() / sjis::toUtf8("株価"));
+    EXPECT_EQ(currentFolder(), dir.osFolder());
     EXPECT_TRUE(setCurrentDir("株価"));
-    EXPECT_EQ(getCurrentDir(), dir.sjisPath() + "/株価");
+    EXPECT_EQ(currentFolder(), kabuka);
     EXPECT_EQ(fs::current_path(), dir.path() / sjis::toUtf8("株価"));
     for (const char* bad : {"", "none", "\x80", "/dev/null"})
         EXPECT_FALSE(setCurrentDir(bad)) << bad;
-    EXPECT_EQ(getCurrentDir(), dir.sjisPath() + "/株価");
+    EXPECT_EQ(currentFolder(), kabuka);
     EXPECT_TRUE(setCurrentDir(dir.sjisPath()));
-    EXPECT_EQ(getCurrentDir(), dir.sjisPath());
+    EXPECT_EQ(currentFolder(), dir.osFolder());
 }
 
 // Folders whose names change on the way through Shift-JIS (〜 comes back as
