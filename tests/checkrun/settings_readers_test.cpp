@@ -59,6 +59,10 @@ const EnvCase envCases[] = {
     {"KeysAreKeptAsWritten", crlf(withLine(5, "MSG", withLine(3, "HYOJI1"))), true, 5,
      stored(withLine(5, "MSG", withLine(3, "HYOJI1")))},
     {"LowEightBitsOf300", crlf(withLine(6, "300")), true, 44, stored(TenLines)},
+    // The eighth bit counts: 200 stays 200, and 456 (0x1C8) keeps 0xC8.
+    {"LowEightBitsOf200", crlf(withLine(6, "200")), true, 200, stored(TenLines)},
+    {"LowEightBitsOf456", crlf(withLine(6, "456")), true, 200, stored(TenLines)},
+    {"LowEightBitsOfMinusOne", crlf(withLine(6, "-1")), true, 255, stored(TenLines)},
     {"BlanksAroundTheNumber", crlf(withLine(6, " 60 ")), true, 60, stored(TenLines)},
     {"EleventhLineIgnored", crlf(TenLines) + "extra\r\n", true, 5, stored(TenLines)},
     {"ShortFileReadsEmpty",

@@ -1,36 +1,28 @@
 // trelscan run as a process in a generated working folder, on a chosen date,
 // with its files compared byte for byte.
+#include "tests/e2e/process.h"
 #include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using testing_support::crlf;
 using testing_support::fromU8;
 using testing_support::readBytes;
 using testing_support::writeBytes;
+using namespace e2e;
 
 namespace {
-
-const char* const FakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
-// Generous: a run that fails takes about six seconds by design.
-constexpr int RunLimitMs = 30000;
 
 using Lines = std::vector<std::string>;
 
@@ -358,99 +350,6 @@ std::vector<Scenario> scenarios()
     };
 }
 
-// ---- Running the program ----------------------------------------------------
-
-struct Outcome {
-    bool ended = false;
-    int status = 0;
-};
-
-// fileSizeLimit: RLIMIT_FSIZE of the run (its output then goes nowhere).
-Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::path& output, Lines args = {},
-                    rlim_t fileSizeLimit = RLIM_INFINITY)
-{
-    std::vector<std::string> env;
-    // Sanitized builds: libfaketime is preloaded ahead of the sanitizer, and
-    // leaks inside system libraries are not the program's.
-    std::string asan = "verify_asan_link_order=0";
-    std::string lsan = std::string("LSAN_OPTIONS=suppressions=") + LSAN_SUPPRESSIONS;
-    for (char** e = environ; *e; ++e) {
-        const std::string var = *e;
-        if (var.rfind("ASAN_OPTIONS=", 0) == 0)
-            asan = var.substr(13) + ":" + asan;
-        else if (var.rfind("LSAN_OPTIONS=", 0) == 0)
-            lsan = var;
-        else if (var.rfind("FAKETIME", 0) != 0 && var.rfind("LD_PRELOAD=", 0) != 0 &&
-                 var.rfind("QT_QPA_PLATFORM=", 0) != 0)
-            env.push_back(var);
-    }
-    env.push_back(lsan);
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    env.push_back(std::string("LD_PRELOAD=") + FakeTimeLibrary);
-    env.push_back("FAKETIME=@" + now);
-    // Timers keep the real monotonic clock; only the date is chosen.
-    env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
-    env.push_back("ASAN_OPTIONS=" + asan);
-    std::vector<char*> envp;
-    for (std::string& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string program = TRELSCAN_PATH;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const bool limited = fileSizeLimit != RLIM_INFINITY;
-        const int fd = limited ? open("/dev/null", O_WRONLY) : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || chdir(folder.c_str()) != 0)
-            _exit(126);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        const rlimit limit{fileSizeLimit, fileSizeLimit};
-        if (limited && setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(125);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    Outcome outcome;
-    if (pid < 0)
-        return outcome;
-    for (int waited = 0; waited < RunLimitMs; waited += 20) {
-        if (waitpid(pid, &outcome.status, WNOHANG) == pid) {
-            outcome.ended = true;
-            return outcome;
-        }
-        usleep(20000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &outcome.status, 0);
-    return outcome;
-}
-
-Lines readLines(const fs::path& file)
-{
-    Lines lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The editor's calls are separate processes: wait for the expected number of
-// lines, then a little longer, so that a call too many shows as well.
-Lines editorCalls(const fs::path& log, std::size_t expected)
-{
-    for (int waited = 0; waited < RunLimitMs && readLines(log).size() < expected; waited += 20)
-        usleep(20000);
-    usleep(300000);
-    Lines lines = readLines(log);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
 // "yy/mm/dd（w）" of a "yyyy-mm-dd hh:mm:ss" time.
 std::string stampDate(const std::string& now)
 {
@@ -535,8 +434,7 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
     for (const fs::path& p : {run, prices, editorDir})
         fs::create_directory(p);
     const fs::path editor = editorDir / "editor";
-    writeBytes(editor, "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd -P)\" \"$#\" \"$1\" >> '" + editorLog.string() + "'\n");
-    fs::permissions(editor, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    writeRecordingEditor(editor, editorLog);
 
     if (s.env) {
         const Env& e = *s.env;
