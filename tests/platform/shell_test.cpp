@@ -171,8 +171,10 @@ TEST_F(ShellStart, StartsWithTheFileSystemsBytesInAFolderOfAnyName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + " in " + c.folder);
         shellExecute(c.file, c.parameters, c.folder, SW_SHOW, c.target);
-        EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-        EXPECT_EQ(errno, ECHILD);
+        const pid_t left = ::waitpid(-1, nullptr, WNOHANG);
+        const int error = errno;
+        EXPECT_EQ(left, -1);
+        EXPECT_EQ(error, ECHILD);
         if (!c.record.empty()) {
             EXPECT_EQ(waitForRecord(c.record), c.lines);
         }
