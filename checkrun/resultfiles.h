@@ -9,8 +9,8 @@ namespace checkrun {
 
 // One argument as the Windows command-line rules read it back: in double
 // quotes, an embedded quote as \" and the backslashes before a quote doubled.
-// The text is in the file system's form (UTF-8), whose multi-byte characters
-// never hold a byte of "\\" or "\"".
+// The text is the file system's bytes, quoted byte by byte, so that the
+// shell's split gives them back unchanged whatever their encoding.
 std::string QuoteArgument(const std::string& text);
 
 // The shell call that opens a result file: by association for "kanrenzuke",

@@ -1,14 +1,14 @@
 #include "platform/shell.h"
 
 #include "platform/errors.h"
+#include "platform/runtime.h"
 #include "platform/sjis.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
@@ -19,20 +19,6 @@ ShellHandler& handler()
 {
     static ShellHandler h;
     return h;
-}
-
-QString fromUtf8(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string currentFolder()
-{
-    std::string buffer(4096, '\0');
-    if (!::getcwd(buffer.data(), buffer.size()))
-        return std::string();
-    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-    return buffer;
 }
 
 std::string join(const std::string& folder, const std::string& name)
@@ -53,18 +39,9 @@ bool isExecutableFile(const std::string& path)
     return exists(path, st) && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// The file the shell would start or open; empty when there is none.
-// Only a program is looked for on PATH.
-std::string resolve(const std::string& file, const std::string& folder, ShellTarget target)
+// The first executable of that name on PATH; empty when there is none.
+std::string findOnPath(const std::string& name)
 {
-    struct stat st {};
-    if (file.find('/') != std::string::npos || target == ShellTarget::Document) {
-        const std::string path = join(folder, file);
-        return exists(path, st) ? path : std::string();
-    }
-    const std::string inFolder = join(folder, file);
-    if (exists(inFolder, st))
-        return inFolder;
     const char* pathVar = std::getenv("PATH");
     if (!pathVar)
         return std::string();
@@ -74,21 +51,73 @@ std::string resolve(const std::string& file, const std::string& folder, ShellTar
         const std::size_t colon = paths.find(':', from);
         const std::string dir = paths.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
         // An empty PATH entry means the current folder.
-        const std::string candidate = join(dir.empty() ? std::string(".") : dir, file);
+        const std::string candidate = join(dir.empty() ? std::string(".") : dir, name);
         if (isExecutableFile(candidate))
             return candidate;
         if (colon == std::string::npos)
-            break;
+            return std::string();
         from = colon + 1;
     }
-    return std::string();
 }
 
-std::string absolute(const std::string& path)
+// The file the shell would start or open; empty when there is none. Only a
+// bare program name, given without "/" and without a folder, is looked for
+// on PATH when it is not in the folder: a name with a folder means that file.
+std::string resolve(const std::string& file, const std::string& workDir, bool bare, ShellTarget target)
 {
-    if (!path.empty() && path[0] == '/')
+    struct stat st {};
+    const std::string path = join(workDir, file);
+    if (exists(path, st))
         return path;
-    return join(currentFolder(), path);
+    return bare && target == ShellTarget::Program ? findOnPath(file) : std::string();
+}
+
+// Starts the program as a process of its own, with these bytes as its name,
+// arguments and working folder; no shell reads them. The child that forks it
+// ends at once and is reaped here, so the program becomes init's child and
+// never our zombie.
+void startDetached(std::string program, std::vector<std::string> args, const std::string& workDir)
+{
+    // Everything the children use is made before fork: after it, only calls
+    // that are safe in a forked child of a threaded process.
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const char* const dir = workDir.empty() ? nullptr : workDir.c_str();
+    char** const envp = environ;
+    const long openMax = ::sysconf(_SC_OPEN_MAX);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigset_t all;
+    sigset_t none;
+    sigset_t previous;
+    sigfillset(&all);
+    sigemptyset(&none);
+
+    // No handler of this process may run in the children.
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid(); // a session of its own: no terminal of ours
+        if (::fork() != 0)
+            ::_exit(0);
+        if (dir && ::chdir(dir) != 0)
+            ::_exit(127);
+        for (int sig = 1; sig < NSIG; ++sig)
+            ::sigaction(sig, &byDefault, nullptr);
+        if (::close_range(3, ~0U, 0) != 0)
+            for (long fd = 3; fd < openMax; ++fd)
+                ::close(static_cast<int>(fd));
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(argv[0], argv.data(), envp);
+        ::_exit(127);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (child > 0)
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
 }
 
 void realShell(const ShellRequest& request)
@@ -103,19 +132,24 @@ void realShell(const ShellRequest& request)
     }
     if (file.empty())
         return;
-    const std::string workDir = folder.empty() ? currentFolder() : absolute(folder);
-    const std::string target = resolve(file, workDir, request.target);
+    // The file system's own bytes throughout: a folder whose name is no
+    // UTF-8 is as good as any other.
+    const std::string current = currentFolder().bytes();
+    const std::string workDir = folder.empty() ? current : join(current, folder);
+    const bool bare = folder.empty() && file.find('/') == std::string::npos;
+    // Started and handed on by its full name: a program found on a relative
+    // PATH entry, too, is the one of the current folder.
+    const std::string target = join(current, resolve(file, workDir, bare, request.target));
     if (target.empty())
         return;
     if (request.target == ShellTarget::Program && isExecutableFile(target)) {
-        QStringList args;
         // The parameters are in the file system's form already.
-        for (const std::string& a : splitCommandLine(request.parameters))
-            args << fromUtf8(a);
-        QProcess::startDetached(fromUtf8(absolute(target)), args, fromUtf8(workDir));
+        startDetached(target, splitCommandLine(request.parameters), workDir);
         return;
     }
-    QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{fromUtf8(absolute(target))}, fromUtf8(workDir));
+    const std::string opener = join(current, findOnPath("xdg-open"));
+    if (!opener.empty())
+        startDetached(opener, {target}, workDir);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ enum class ShellTarget { Program, Document };
 
 struct ShellRequest {
     std::string file;       // Shift-JIS
-    std::string parameters; // the started program's command line: the file system's form (UTF-8)
+    std::string parameters; // the started program's command line: the file system's bytes
     std::string folder;     // Shift-JIS
     int showMode = SW_SHOW;
     ShellTarget target = ShellTarget::Program;
@@ -22,12 +22,15 @@ struct ShellRequest {
 
 // Returns at once and reports nothing. The folder (the current folder when
 // empty) is the working folder, and relative names are found in it.
-// A program without "/" in its name is looked for there, then on PATH; an
+// A bare program name, without "/" and with an empty folder, is looked for
+// there, then on PATH; a name with a folder starts from that folder only. An
 // executable starts as a detached process, never through a shell, with the
 // parameters split by the Windows command-line rules; any other existing file
-// opens by association (xdg-open).
+// opens by association (xdg-open, given the file's full name).
 // A document is looked for in the folder only and always opens by
 // association, whatever its mode bits: it is never run.
+// Names, arguments and folders reach the started program as the file
+// system's bytes, whatever their encoding; no child is left to reap.
 void shellExecute(const std::string& file, const std::string& parameters, const std::string& folder, int showMode,
                   ShellTarget target);
 
@@ -36,8 +39,9 @@ using ShellHandler = std::function<void(const ShellRequest&)>;
 void setShellHandler(ShellHandler handler);
 
 // The Windows command-line rules: blanks separate, double quotes group,
-// backslashes escape quotes only before a quote. The text is UTF-8, whose
-// multi-byte characters hold no blank, quote or backslash byte.
+// backslashes escape quotes only before a quote. The split is by bytes: an
+// argument quoted by these rules comes back byte for byte, whatever its
+// encoding.
 std::vector<std::string> splitCommandLine(const std::string& parameters);
 
 } // namespace platform

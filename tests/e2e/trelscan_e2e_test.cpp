@@ -347,6 +347,20 @@ std::vector<Scenario> scenarios()
          .log = {"新しい株価ファイルを発見出来ませんでした。", "処理を中止します。"},
          .expected = {oldDay},
          .runFolder = fromU8(u8"run 〜‖−")},
+        // A working folder named in Shift-JIS bytes (株価表), which are no
+        // UTF-8 and end in a byte of the value of a backslash: the editor,
+        // named with its folder, gets the result files' full names byte for
+        // byte.
+        {.name = "WorkingFolderInShiftJisBytes",
+         .env = env([](Env& e) {
+             e.dayMode = "hyoji1";
+             e.checkMode = "hyoji1";
+         }),
+         .given = {price("kb010301.dat")},
+         .log = boardRun("010301"),
+         .expected = results("010301", true),
+         .opened = {"td010301.txt", "ck010301.txt"},
+         .runFolder = "run \x8a\x94\x89\xbf\x95\x5c"},
     };
 }
 

@@ -1,6 +1,6 @@
 // vantrel started in working folders whose names do not come back the same
-// through Shift-JIS, or have no Shift-JIS form: the lookup, "閉じる" and
-// "手動実行" all act in the working folder.
+// through Shift-JIS, have no Shift-JIS form or are no UTF-8: the lookup,
+// "閉じる" and "手動実行" all act in the working folder.
 #include "mainmenu/Ukankyo.h"
 #include "mainmenu/Utest1.h"
 #include "mainmenu/Utest3.h"
@@ -45,7 +45,8 @@ std::string runLog(const fs::path& log)
 TEST(WorkingFolderNames, LookupCloseAndManualRunActInTheWorkingFolder)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    for (const char8_t* name : {u8" 〜‖−¢¬—", u8" é"}) {
+    // The last in Shift-JIS bytes (株価), which are no UTF-8.
+    for (const char8_t* name : {u8" 〜‖−¢¬—", u8" é", u8" \x8a\x94\x89\xbf"}) {
         SCOPED_TRACE(fromU8(name));
         testing_support::TempDir dir(fromU8(name));
         testing_support::FixedClock clock{2001, 3, 1};

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace platform;
@@ -126,10 +128,60 @@ TEST_F(ShellStart, FindsTheFileInTheCurrentFolderTheFolderAndOnPath)
     shellExecute("sub/tool", "x", "base", SW_SHOW, ShellTarget::Program);
     EXPECT_EQ(waitForRecord("relative"), expected(dir_.path() / "base", {"x"}));
 
-    // Not in the folder: found on PATH, started in the folder.
+    // A bare name not in the current folder: found on PATH, started in the
+    // current folder.
     writeRecorder(dir_.path() / "bin" / "vantrel-path-tool", "path");
-    shellExecute("vantrel-path-tool", "\"a b\"", "base", SW_SHOW, ShellTarget::Program);
-    EXPECT_EQ(waitForRecord("path"), expected(dir_.path() / "base", {"a b"}));
+    shellExecute("vantrel-path-tool", "\"a b\"", "", SW_SHOW, ShellTarget::Program);
+    EXPECT_EQ(waitForRecord("path"), expected(dir_.path(), {"a b"}));
+}
+
+// In a working folder named in Shift-JIS bytes (株価表, no UTF-8, with a
+// trail byte of the value of a backslash) the programs and the opener get
+// the file system's bytes. A name with a folder means that file only: a
+// program of that name on PATH never stands in for it. Nothing is left to
+// reap after any call.
+TEST_F(ShellStart, StartsWithTheFileSystemsBytesInAFolderOfAnyName)
+{
+    const fs::path work = dir_.path() / "\x8a\x94\x89\xbf\x95\x5c";
+    fs::create_directories(work / "bin dir");
+    fs::current_path(work);
+    const std::string cwd = fs::canonical(work).string();
+    writeRecorder(work / "tool", "named");
+    writeRecorder(work / "bin dir" / "tool", "in folder");
+    writeRecorder(dir_.path() / "bin" / "vantrel-path-tool", "path");
+    writeRecorder(dir_.path() / "bin" / "vantrel-decoy", "decoy");
+    writeBytes(work / "ck 010301.txt", "result\r\n");
+    const std::string result = cwd + "/ck 010301.txt";
+
+    const struct {
+        std::string file;
+        std::string parameters;
+        std::string folder;
+        ShellTarget target;
+        std::string record;             // empty: nothing starts
+        std::vector<std::string> lines; // working folder, then [argument]s
+    } cases[] = {
+        {"./tool", "\"" + result + "\" x", "", ShellTarget::Program, "named", {cwd, "[" + result + "]", "[x]"}},
+        {"tool", "", "bin dir", ShellTarget::Program, "in folder", {cwd + "/bin dir"}},
+        {"vantrel-path-tool", "", "", ShellTarget::Program, "path", {cwd}},
+        {"./vantrel-decoy", "", "", ShellTarget::Program, "", {}},
+        {"vantrel-decoy", "", "bin dir", ShellTarget::Program, "", {}},
+        {"ck 010301.txt", "", "", ShellTarget::Document, "opened", {cwd, "[" + result + "]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " in " + c.folder);
+        shellExecute(c.file, c.parameters, c.folder, SW_SHOW, c.target);
+        const pid_t left = ::waitpid(-1, nullptr, WNOHANG);
+        const int error = errno;
+        EXPECT_EQ(left, -1);
+        EXPECT_EQ(error, ECHILD);
+        if (!c.record.empty()) {
+            EXPECT_EQ(waitForRecord(c.record), c.lines);
+        }
+    }
+    // A decoy started with the first calls has long written its record.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(dir_.path() / "decoy.rec"));
 }
 
 TEST_F(ShellStart, OpensOtherFilesByAssociationAndIgnoresMissingOnes)
