@@ -82,11 +82,14 @@ std::FILE* openForReading(const std::string& fileName, std::size_t& size)
 // Adds a piece of a line that goes on in the next block. From the second such
 // piece on, the line is long: it gets room for the rest of a regular file at
 // once, so it never moves as it grows (pages never written take no memory).
-// Other files grow as strings do.
+// Other files grow as strings do, and so does a line past the machine's
+// memory, which the system would refuse to reserve at once.
 void appendRunningLine(std::string& line, const char* begin, std::size_t length, std::size_t unread)
 {
+    static const std::size_t memory =
+        static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     if (!line.empty() && unread > 0)
-        line.reserve(line.size() + length + unread);
+        line.reserve(std::min(line.size() + length + unread, memory));
     line.append(begin, length);
 }
 
