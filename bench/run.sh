@@ -57,18 +57,10 @@ printf '%s\r\n' kabboard "$work/prices" nohyoji nohyoji nomsg 5 nosakujyo nojyok
 awk 'BEGIN { for (s = 0; s < 30; s++) printf "%d,name,100,1,,,,50,-50,99999,5000,kingaku,last\r\n", 1060 + s * 130 }' \
     >"$work/kansidtf.dat"
 
-# The system's font configuration with a font cache of our own. The shared
-# cache in /var/cache/fontconfig is rewritten by any program run under a faked
-# clock (the end-to-end tests), and the next program that touches fonts then
-# scans every font file again; that is the machine's weather, not trelscan.
-# The floor touches no fonts, so this only takes the noise out of trelscan.
-if [ -f /etc/fonts/fonts.conf ]; then
-    sed -e 's|<cachedir[^>]*>[^<]*</cachedir>||g' \
-        -e 's|<include ignore_missing="yes">conf.d</include>|<include ignore_missing="yes">/etc/fonts/conf.d</include>|' \
-        -e "s|</fontconfig>|<cachedir>$work/fontcache</cachedir></fontconfig>|" \
-        /etc/fonts/fonts.conf >"$work/fonts.conf"
-    export FONTCONFIG_FILE="$work/fonts.conf"
-fi
+# A font cache of our own (bench/fontcache.sh). The floor touches no fonts,
+# so this only takes the noise out of trelscan.
+. "$here/fontcache.sh"
+private_font_cache "$work"
 
 cd "$work"
 "$build/checkrun/trelscan"  # also fills the font cache

@@ -1,6 +1,7 @@
 // The check-run window: the run sequence, its four ends, the countdown timer,
 // the button and the run log.
 #include "checkrun/Utrelscan.h"
+#include "checkrun/messages.h"
 #include "checkrun/state.h"
 
 #include "platform/application.h"
@@ -28,7 +29,6 @@ const std::string End = "end";
 
 const std::string Asterisks(63, '*');
 const std::string StopHint = "（ＰＧＭ終了を中止するには右下の中止ボタンを押してください。）";
-const std::string Aborted = "処理を中止します。";
 
 enum class RunEnd { Normal, Quiet, SettingsFailure, Failure };
 
@@ -62,15 +62,15 @@ bool newFilesFound(TchkForm& form)
     NewestPriceDate = form.FindNewestFileDate(DataDir, SourceParams.FilePrefix, SourceParams.FileExt);
     NewestDayDate = form.FindNewestFileDate("", "td", ".txt");
     if (NewestPriceDate == 0) {
-        form.AddMessage("株価ファイルを発見出来ませんでした。");
-        form.AddMessage(Aborted);
+        form.AddMessage(checkrun::NoPriceFileLine);
+        form.AddMessage(checkrun::AbortedLine);
         return false;
     }
     if (NewestDayDate == 0)
         return true;
     if (shared::WorkDateOrder(NewestDayDate) >= shared::WorkDateOrder(NewestPriceDate)) {
         form.AddMessage("新しい株価ファイルを発見出来ませんでした。");
-        form.AddMessage(Aborted);
+        form.AddMessage(checkrun::AbortedLine);
         return false;
     }
     return true;

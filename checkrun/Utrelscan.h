@@ -40,7 +40,6 @@ public:
     // place (the run does so once the check result is written).
     bool WriteDayFile();
     void PlaceDayFile();
-    std::string PadField(const std::string& text, const std::string& mode, std::uint8_t width);
     bool WriteCheckFile();
     void DeleteOldFiles();
     void OpenInEditor(const std::string& fileName, const std::string& editorMode);

@@ -2,6 +2,7 @@
 #include "checkrun/Utrelscan.h"
 
 #include "checkrun/checkrules.h"
+#include "checkrun/messages.h"
 #include "checkrun/state.h"
 #include "platform/runtime.h"
 #include "platform/textfile.h"
@@ -18,19 +19,17 @@ bool TchkForm::WriteCheckFile()
     static const StringList noList;
     const StringList& rows = TodayRows ? *TodayRows : noList;
     if (!checkrun::CheckPreCheckPasses(rows, SlotCount)) {
-        AddMessage("株価ファイルから本日の持株データが得られませんでした。");
-        AddMessage("処理を中止します。");
+        AddMessage(checkrun::NoDataForTodayLine);
+        AddMessage(checkrun::AbortedLine);
         return false;
     }
 
-    const checkrun::CheckResult result =
-        checkrun::CheckResultLines(WorkDate, WatchList ? *WatchList : noList, rows, SourceParams, SlotCount);
     // Whole or not at all: a run that fails or is killed while writing
     // leaves no partial file that a later run would take as done.
     platform::SafeTextWriter file(CheckFileName);
-    for (const std::string& line : result.lines)
-        file.writeLine(line);
+    const bool anyHit = checkrun::CheckResultLines(checkrun::LinesTo(file), WorkDate, WatchList ? *WatchList : noList,
+                                                   rows, SourceParams, SlotCount);
     file.commit();
-    NoHit = result.anyHit ? 0 : 1;
+    NoHit = anyHit ? 0 : 1;
     return true;
 }

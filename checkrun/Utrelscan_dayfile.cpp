@@ -2,6 +2,7 @@
 #include "checkrun/Utrelscan.h"
 
 #include "checkrun/dayrecord.h"
+#include "checkrun/messages.h"
 #include "checkrun/state.h"
 #include "platform/runtime.h"
 #include "platform/textfile.h"
@@ -18,18 +19,16 @@ bool TchkForm::WriteDayFile()
     static const StringList noList;
     const StringList& rows = TodayRows ? *TodayRows : noList;
     if (!checkrun::DayPreCheckPasses(rows, EmptySlotLine, SlotCount)) {
-        AddMessage("株価ファイルから本日の持株データが得られませんでした。");
-        AddMessage("処理を中止します。");
+        AddMessage(checkrun::NoDataForTodayLine);
+        AddMessage(checkrun::AbortedLine);
         return false;
     }
 
-    const std::vector<std::string> lines =
-        checkrun::DayRecordLines(WorkDate, WatchList ? *WatchList : noList, rows, SourceParams, SlotCount);
     // Whole or not at all: a run that fails or is killed while writing
     // leaves no partial file that a later run would take as done.
     auto file = std::make_unique<platform::SafeTextWriter>(DayFileName);
-    for (const std::string& line : lines)
-        file->writeLine(line);
+    checkrun::DayRecordLines(checkrun::LinesTo(*file), WorkDate, WatchList ? *WatchList : noList, rows, SourceParams,
+                             SlotCount);
     file->finish();
     DayFileDraft = std::move(file);
     return true;
@@ -41,9 +40,4 @@ void TchkForm::PlaceDayFile()
         return;
     const std::unique_ptr<platform::SafeTextWriter> file = std::move(DayFileDraft);
     file->commit();
-}
-
-std::string TchkForm::PadField(const std::string& text, const std::string& mode, std::uint8_t width)
-{
-    return checkrun::PadField(text, mode, width);
 }

@@ -1,6 +1,7 @@
 // The price search and today's rows.
 #include "checkrun/Utrelscan.h"
 
+#include "checkrun/messages.h"
 #include "checkrun/rows.h"
 #include "checkrun/state.h"
 #include "platform/application.h"
@@ -11,13 +12,7 @@
 #include <memory>
 
 using namespace Utrelscan;
-
-namespace {
-
-const std::string NoPriceFileLine = "株価ファイルを発見出来ませんでした。";
-const std::string StopLine = "処理を中止します。";
-
-} // namespace
+using checkrun::NoPriceFileLine;
 
 std::string TchkForm::FindNewestPriceFile(const std::string& prefix, const std::string& ext)
 {
@@ -64,7 +59,7 @@ bool TchkForm::CollectTodayRows()
         }
     }
     if (PriceFile1.empty() && PriceFile2.empty()) {
-        AddMessage(StopLine);
+        AddMessage(checkrun::AbortedLine);
         return false;
     }
 

@@ -19,7 +19,7 @@ constexpr long double Percent = 0.01L;
 constexpr float One = 1.0f;
 constexpr float Zero = 0.0f;
 
-std::optional<long double> number(const std::string& text)
+std::optional<long double> number(std::string_view text)
 {
     long double value = 0;
     if (!platform::tryStrToFloat(text, value))
@@ -27,14 +27,17 @@ std::optional<long double> number(const std::string& text)
     return value;
 }
 
-// A price limit with the text the limit line shows.
+// A limit and the text its limit line shows after the label: the limit field
+// as it stands, or in percent mode the computed limit and its formula.
 struct Limit {
     long double value = 0;
-    std::string text;
+    std::string_view raw;
+    std::string shown;  // percent mode: the computed limit
+    std::string factor; // percent mode: the factor
 };
 
 // Percent mode: reference × factor, the factor being percent × 0.01 ± 1.
-std::optional<Limit> percentLimit(const std::string& percentText, const std::string& referenceText, bool upper)
+std::optional<Limit> percentLimit(std::string_view percentText, std::string_view referenceText, bool upper)
 {
     const auto percent = number(percentText);
     if (!percent)
@@ -49,61 +52,75 @@ std::optional<Limit> percentLimit(const std::string& percentText, const std::str
     // Compared as printed: the extended product lies a few units off the
     // 15-digit limit the line shows (50 x 0.7 gives 35.0000000000000000035),
     // and a price on the shown limit must not hit.
-    const std::string limitText = platform::floatToStr(limit);
+    std::string limitText = platform::floatToStr(limit);
     const auto shown = number(limitText);
     if (!shown)
         return std::nullopt;
-    return Limit{*shown, limitText + " ( = " + referenceText + " x " + platform::floatToStr(factor) + " )"};
+    return Limit{*shown, referenceText, std::move(limitText), platform::floatToStr(factor)};
 }
 
-std::optional<Limit> amountLimit(const std::string& limitText)
+std::optional<Limit> amountLimit(std::string_view limitText)
 {
     const auto limit = number(limitText);
     if (!limit)
         return std::nullopt;
-    return Limit{*limit, limitText};
+    return Limit{*limit, limitText, {}, {}};
+}
+
+void limitLine(const LineSink& out, std::string_view label, const Limit& limit)
+{
+    if (limit.shown.empty())
+        out({label, limit.raw});
+    else
+        out({label, limit.shown, " ( = ", limit.raw, " x ", limit.factor, " )"});
 }
 
 } // namespace
 
-bool SlotJudgement::anyHit() const
+bool AnyHit(const CheckHits& hits)
 {
-    for (bool h : hit)
+    for (const bool h : hits)
         if (h)
             return true;
     return false;
 }
 
-SlotJudgement JudgeSlot(const std::string& entry, const std::string& row, const shared::PriceFileParams& p)
+bool SlotJudgement::anyHit() const
+{
+    return AnyHit(hit);
+}
+
+CheckHits JudgeSlot(std::string_view entry, std::string_view row, const shared::PriceFileParams& p,
+                    const LineSink& block)
 {
     const std::string& sep = p.FieldSep;
-    auto field = [&](std::uint8_t n) { return shared::GetField(entry, sep, n); };
-    auto col = [&](int n) { return shared::GetField(row, sep, static_cast<std::uint8_t>(n)); };
+    auto field = [&](std::uint8_t n) { return shared::FieldView(entry, sep, n); };
+    auto col = [&](int n) { return shared::FieldView(row, sep, static_cast<std::uint8_t>(n)); };
 
     const bool wariai = field(12) == shared::keys::wariai;
     const bool highlow = field(13) == shared::keys::highlow;
-    const std::string upperPrice = wariai ? std::string() : field(3);
-    const std::string lowerPrice = wariai ? std::string() : field(4);
-    const std::string reference = wariai ? field(5) : std::string();
-    const std::string percentUp = wariai ? field(6) : std::string();
-    const std::string percentDown = wariai ? field(7) : std::string();
+    const std::string_view upperPrice = wariai ? std::string_view() : field(3);
+    const std::string_view lowerPrice = wariai ? std::string_view() : field(4);
+    const std::string_view reference = wariai ? field(5) : std::string_view();
+    const std::string_view percentUp = wariai ? field(6) : std::string_view();
+    const std::string_view percentDown = wariai ? field(7) : std::string_view();
 
-    const std::string close = col(p.CloseColumn);
-    const std::string high = col(p.HighColumn);
-    const std::string low = col(p.LowColumn);
-    const std::string change = col(p.ChangeColumn);
-    const std::string volume = col(p.VolumeColumn);
+    const std::string_view close = col(p.CloseColumn);
+    const std::string_view high = col(p.HighColumn);
+    const std::string_view low = col(p.LowColumn);
+    const std::string_view change = col(p.ChangeColumn);
+    const std::string_view volume = col(p.VolumeColumn);
 
-    const std::string upperLabel = "＞設定上限値　　　";
-    const std::string lowerLabel = "＞設定下限値　　　";
+    const std::string_view upperLabel = "＞設定上限値　　　";
+    const std::string_view lowerLabel = "＞設定下限値　　　";
     enum class HitWhen { Above, Below, PositiveBelow };
     struct CheckRow {
-        std::string value; // the price row's column, printed as it stands
+        std::string_view value; // the price row's column, printed as it stands
         std::function<std::optional<Limit>()> limit;
         HitWhen when;
-        std::string headline;
-        std::string valueLabel;
-        std::string limitLabel;
+        std::string_view headline;
+        std::string_view valueLabel;
+        std::string_view limitLabel;
     };
     // In check order, which is also the order of the lines of a block.
     const std::array<CheckRow, CheckCount> checks = {{
@@ -126,8 +143,8 @@ SlotJudgement JudgeSlot(const std::string& entry, const std::string& row, const 
          "＞本日の出来高　　", lowerLabel},
     }};
 
-    SlotJudgement j;
-    std::array<std::string, CheckCount> limitTexts;
+    CheckHits hit{};
+    std::array<std::optional<Limit>, CheckCount> limits;
     // Each check on its own: the value first, then its limit; one that does
     // not convert is off.
     for (std::size_t i = 0; i < checks.size(); ++i) {
@@ -135,29 +152,35 @@ SlotJudgement JudgeSlot(const std::string& entry, const std::string& row, const 
         const auto value = number(c.value);
         if (!value)
             continue;
-        const auto limit = c.limit();
-        if (!limit)
+        limits[i] = c.limit();
+        if (!limits[i])
             continue;
-        limitTexts[i] = limit->text;
+        const long double limit = limits[i]->value;
         switch (c.when) {
-        case HitWhen::Above: j.hit[i] = *value > limit->value; break;
-        case HitWhen::Below: j.hit[i] = *value < limit->value; break;
-        case HitWhen::PositiveBelow: j.hit[i] = *value > Zero && *value < limit->value; break;
+        case HitWhen::Above: hit[i] = *value > limit; break;
+        case HitWhen::Below: hit[i] = *value < limit; break;
+        case HitWhen::PositiveBelow: hit[i] = *value > Zero && *value < limit; break;
         }
     }
-    if (!j.anyHit())
-        return j;
+    if (!AnyHit(hit))
+        return hit;
 
-    std::vector<std::string>& b = j.block;
-    b.push_back(std::string(50, '*'));
-    b.push_back(col(p.NameColumn) + "がチェックにかかりました！！！");
+    block({std::string(50, '*')});
+    block({col(p.NameColumn), "がチェックにかかりました！！！"});
     for (std::size_t i = 0; i < checks.size(); ++i) {
-        if (!j.hit[i])
+        if (!hit[i])
             continue;
-        b.push_back(checks[i].headline);
-        b.push_back(checks[i].valueLabel + checks[i].value);
-        b.push_back(checks[i].limitLabel + limitTexts[i]);
+        block({checks[i].headline});
+        block({checks[i].valueLabel, checks[i].value});
+        limitLine(block, checks[i].limitLabel, *limits[i]);
     }
+    return hit;
+}
+
+SlotJudgement JudgeSlot(std::string_view entry, std::string_view row, const shared::PriceFileParams& params)
+{
+    SlotJudgement j;
+    j.hit = JudgeSlot(entry, row, params, CollectLines(j.block));
     return j;
 }
 
@@ -173,11 +196,6 @@ std::string CheckTitle(const std::string& workDate)
     return "持株チェック結果（" + workDate + "）";
 }
 
-std::string NoRecordLine(const std::string& code)
-{
-    return code + " ***本日のデータに記録が存在しません*** ";
-}
-
 bool CheckPreCheckPasses(const std::vector<std::string>& todayRows, int slotCount)
 {
     for (int i = 0; i < slotCount; ++i)
@@ -186,33 +204,31 @@ bool CheckPreCheckPasses(const std::vector<std::string>& todayRows, int slotCoun
     return false;
 }
 
-CheckResult CheckResultLines(const std::string& workDate, const std::vector<std::string>& watchList,
-                             const std::vector<std::string>& todayRows, const shared::PriceFileParams& params,
-                             int slotCount)
+bool CheckResultLines(const LineSink& out, const std::string& workDate, const std::vector<std::string>& watchList,
+                      const std::vector<std::string>& todayRows, const shared::PriceFileParams& params, int slotCount)
 {
-    CheckResult r;
-    r.lines = {ResultBanner, CheckTitle(workDate)};
+    bool anyHit = false;
+    out({ResultBanner});
+    out({CheckTitle(workDate)});
     for (int i = 0; i < slotCount; ++i) {
         const std::string& entry = EntryAt(watchList, i);
-        const std::string code = shared::GetField(entry, params.FieldSep, 1);
+        const std::string_view code = shared::FieldView(entry, params.FieldSep, 1);
         if (code == "0000")
             continue;
         const std::string& row = EntryAt(todayRows, i);
         if (row.empty()) {
-            r.lines.push_back(NoRecordLine(code));
+            // Field 1 followed by the 40-byte no-record text.
+            out({code, " ***本日のデータに記録が存在しません*** "});
             continue;
         }
         // A longer code beginning with "0000" has the unused-slot line as its
         // row: no operand converts, so it writes nothing.
-        SlotJudgement j = JudgeSlot(entry, row, params);
-        if (j.anyHit()) {
-            r.anyHit = true;
-            r.lines.insert(r.lines.end(), j.block.begin(), j.block.end());
-        }
+        if (AnyHit(JudgeSlot(entry, row, params, out)))
+            anyHit = true;
     }
-    if (!r.anyHit)
-        r.lines.push_back(NoHitLine);
-    return r;
+    if (!anyHit)
+        out({NoHitLine});
+    return anyHit;
 }
 
 } // namespace checkrun

@@ -12,22 +12,16 @@ const std::string DayColumnHeader = " 会社名　　　　  始値 　高値 �
 namespace {
 
 // Length of the longest prefix of whole characters that fits in width bytes.
-std::size_t wholeCharPrefix(const std::string& text, std::size_t width)
+std::size_t wholeCharPrefix(std::string_view text, std::size_t width)
 {
     std::size_t i = 0;
-    while (i < width) {
-        const std::size_t len =
-            platform::sjis::isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-        if (i + len > width)
+    while (i < text.size()) {
+        const std::size_t len = platform::sjis::isLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        if (i + len > width || i + len > text.size())
             break;
         i += len;
     }
     return i;
-}
-
-std::string column(const std::string& row, const shared::PriceFileParams& p, int n)
-{
-    return shared::GetField(row, p.FieldSep, static_cast<std::uint8_t>(n));
 }
 
 } // namespace
@@ -42,30 +36,38 @@ std::string DayTitle(const std::string& workDate)
     return "持株データ（" + workDate + "）";
 }
 
-std::string PadField(const std::string& text, const std::string& mode, std::uint8_t width)
+std::string PadField(std::string_view text, std::string_view mode, std::uint8_t width)
 {
-    std::string kept = text.size() > width ? text.substr(0, wholeCharPrefix(text, width)) : text;
-    const std::string fill(width - kept.size(), ' ');
-    return mode == "mae" ? fill + kept : kept + fill;
+    const std::string_view kept = text.substr(0, wholeCharPrefix(text, width));
+    const std::size_t fill = width - kept.size();
+    std::string out;
+    out.reserve(width);
+    if (mode == "mae")
+        out.append(fill, ' ');
+    out += kept;
+    if (mode != "mae")
+        out.append(fill, ' ');
+    return out;
 }
 
-std::string DayDataLine(const std::string& row, const shared::PriceFileParams& p)
+std::string DayDataLine(std::string_view row, const shared::PriceFileParams& p)
 {
-    const std::string name = shared::StripNameQuotes(shared::GetField(row, p.FieldSep, p.NameColumn));
-    return PadField(name, "ato", 14) + PadField(column(row, p, p.OpenColumn), "mae", 7) +
-           PadField(column(row, p, p.HighColumn), "mae", 7) + PadField(column(row, p, p.LowColumn), "mae", 7) +
-           PadField(column(row, p, p.CloseColumn), "mae", 7) + PadField(column(row, p, p.ChangeColumn), "mae", 6) +
-           PadField(column(row, p, p.VolumeColumn), "mae", 7);
+    auto column = [&](int n) { return shared::FieldView(row, p.FieldSep, static_cast<std::uint8_t>(n)); };
+    const std::string_view name = shared::StripNameQuotes(column(p.NameColumn));
+    return PadField(name, "ato", 14) + PadField(column(p.OpenColumn), "mae", 7) +
+           PadField(column(p.HighColumn), "mae", 7) + PadField(column(p.LowColumn), "mae", 7) +
+           PadField(column(p.CloseColumn), "mae", 7) + PadField(column(p.ChangeColumn), "mae", 6) +
+           PadField(column(p.VolumeColumn), "mae", 7);
 }
 
-std::string DayNotFoundLine(const std::string& code)
+void DayNotFoundLine(const LineSink& out, std::string_view code)
 {
-    return "証券コード " + code + "  ***本日のデータに記録が存在しません***";
+    out({"証券コード ", code, "  ***本日のデータに記録が存在しません***"});
 }
 
-bool SkippedInDayRecord(const std::string& code)
+bool SkippedInDayRecord(std::string_view code)
 {
-    return code.compare(0, 4, "0000") == 0;
+    return code.substr(0, 4) == "0000";
 }
 
 bool DayPreCheckPasses(const std::vector<std::string>& todayRows, const std::string& emptySlotLine, int slotCount)
@@ -76,19 +78,22 @@ bool DayPreCheckPasses(const std::vector<std::string>& todayRows, const std::str
     return false;
 }
 
-std::vector<std::string> DayRecordLines(const std::string& workDate, const std::vector<std::string>& watchList,
-                                        const std::vector<std::string>& todayRows,
-                                        const shared::PriceFileParams& params, int slotCount)
+void DayRecordLines(const LineSink& out, const std::string& workDate, const std::vector<std::string>& watchList,
+                    const std::vector<std::string>& todayRows, const shared::PriceFileParams& params, int slotCount)
 {
-    std::vector<std::string> lines{ResultBanner, DayTitle(workDate), DayColumnHeader};
+    out({ResultBanner});
+    out({DayTitle(workDate)});
+    out({DayColumnHeader});
     for (int i = 0; i < slotCount; ++i) {
-        const std::string code = shared::GetField(EntryAt(watchList, i), params.FieldSep, 1);
+        const std::string_view code = shared::FieldView(EntryAt(watchList, i), params.FieldSep, 1);
         if (SkippedInDayRecord(code))
             continue;
         const std::string& row = EntryAt(todayRows, i);
-        lines.push_back(row.empty() ? DayNotFoundLine(code) : DayDataLine(row, params));
+        if (row.empty())
+            DayNotFoundLine(out, code);
+        else
+            out({DayDataLine(row, params)});
     }
-    return lines;
 }
 
 } // namespace checkrun

@@ -7,7 +7,7 @@ namespace checkrun {
 
 std::string SlotCode(const std::string& entry, const std::string& separator)
 {
-    return shared::GetField(entry, separator, 1).substr(0, CodeLength);
+    return std::string(shared::FieldView(entry, separator, 1).substr(0, CodeLength));
 }
 
 bool IsUnusedSlotCode(const std::string& code)

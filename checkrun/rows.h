@@ -36,9 +36,9 @@ inline bool RowMatches(std::string_view row, const std::string& code, const std:
 }
 
 // The first matching line of the file, read from its first line with the
-// price files' line rules; only that line is copied. One open and one close
-// per call; the layer's
-// EInOutError (naming the file) when it cannot be opened or read.
+// price files' line rules; only that line is copied. The file is opened and
+// closed once per call; when it cannot be opened or read, the layer's
+// EInOutError names it.
 std::optional<std::string> FirstMatchingRow(const std::string& fileName, const std::string& code,
                                             const std::string& separator, std::uint8_t codeColumn);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fcntl.h>
 #include <limits>
 #include <locale.h>
 #include <sys/stat.h>
@@ -75,6 +76,9 @@ bool deleteFile(const std::string& fileName)
 {
     std::string name;
     if (!toOsName(fileName, name))
+        return false;
+    // A file the user may not write is not deleted either (root may).
+    if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return false;
     return ::unlink(name.c_str()) == 0;
 }
@@ -181,7 +185,7 @@ int strToInt(const std::string& text)
     return static_cast<int>(value);
 }
 
-bool tryStrToFloat(const std::string& text, long double& value)
+bool tryStrToFloat(std::string_view text, long double& value)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -225,7 +229,7 @@ bool tryStrToFloat(const std::string& text, long double& value)
     if (i != n)
         return false;
     // The text is checked; the C library converts it with correct rounding.
-    const std::string number = text.substr(from, to - from);
+    const std::string number(text.substr(from, to - from));
     if (digits == 0) {
         value = 0;
         return true;

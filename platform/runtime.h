@@ -1,12 +1,14 @@
 #pragma once
 // Run-time routines: files, folders, path parts and conversions.
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
 
 // File names are Shift-JIS; relative names resolve in the current folder.
 bool fileExists(const std::string& fileName); // a regular file (not a folder)
+// False when the file is not deleted, also when the user may not write it.
 bool deleteFile(const std::string& fileName);
 // A folder named by a text (from the settings or a window).
 bool setCurrentDir(const std::string& dir);
@@ -62,7 +64,7 @@ int strToInt(const std::string& text);
 
 // Decimal number in extended precision (the Japanese decimal separator ".",
 // whatever the process locale). False when the text is not a number.
-bool tryStrToFloat(const std::string& text, long double& value);
+bool tryStrToFloat(std::string_view text, long double& value);
 // As above; EConvertError "'%s' は浮動小数点数ではありません" on failure.
 long double strToFloat(const std::string& text);
 // General number format: 15 significant digits, no trailing zeros, fixed

@@ -3,11 +3,12 @@
 #include "platform/errors.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits>
 #include <random>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,7 +18,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBlock = TextReader::BufferSize;
 
 std::string reasonText(int error)
 {
@@ -56,8 +57,9 @@ std::string osName(const std::string& fileName, const char* what)
     }
 }
 
-// Opens for reading and refuses folders, which fopen would accept.
-std::FILE* openForReading(const std::string& fileName)
+// Opens for reading and refuses folders, which fopen would accept. size is
+// the length of a regular file, 0 for anything else.
+std::FILE* openForReading(const std::string& fileName, std::size_t& size)
 {
     const std::string name = osName(fileName, kOpen);
     std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -73,14 +75,40 @@ std::FILE* openForReading(const std::string& fileName)
         std::fclose(f);
         fail(fileName, kOpen, EISDIR);
     }
+    size = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     return f;
+}
+
+// Adds a piece of a line that goes on in the next block. From the second such
+// piece on, the line is long: it gets room for the rest of a regular file at
+// once, so it never moves as it grows (pages never written take no memory).
+// Other files grow as strings do, and so does a line past the machine's
+// memory, which the system would refuse to reserve at once.
+void appendRunningLine(std::string& line, const char* begin, std::size_t length, std::size_t unread)
+{
+    static const std::size_t memory =
+        static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    if (!line.empty() && unread > 0)
+        line.reserve(std::min(line.size() + length + unread, memory));
+    line.append(begin, length);
+}
+
+// A long line keeps its room only while that is not more than the line
+// itself; else it moves into a string of its own size.
+std::string takeLine(std::string& line)
+{
+    if (line.capacity() - line.size() > std::max(line.size(), kBlock))
+        line.shrink_to_fit();
+    std::string taken = std::move(line);
+    line.clear();
+    return taken;
 }
 
 } // namespace
 
 TextReader::TextReader(const std::string& fileName) : name_(fileName), buffer_(new char[BufferSize])
 {
-    file_ = openForReading(fileName);
+    file_ = openForReading(fileName, unread_);
 }
 
 TextReader::~TextReader()
@@ -110,6 +138,7 @@ bool TextReader::fill()
         return false;
     }
     end_ = static_cast<std::size_t>(n);
+    unread_ = end_ < unread_ ? unread_ - end_ : 0;
     if (const void* mark = std::memchr(buffer_.get(), '\x1A', end_)) {
         end_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.get());
         markSeen_ = true;
@@ -130,7 +159,10 @@ void TextReader::skipLineFeed()
 
 std::string TextReader::readLine()
 {
-    return std::string(readLineView());
+    const std::string_view line = readLineView();
+    if (!spanning_.empty() && line.data() == spanning_.data())
+        return takeLine(spanning_);
+    return std::string(line);
 }
 
 // The general case: the LF of the last line end may lie in the next block,
@@ -144,7 +176,7 @@ std::string_view TextReader::readSpanningLine()
         const std::size_t left = end_ - pos_;
         const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
         if (!cr) {
-            spanning_.append(begin, left);
+            appendRunningLine(spanning_, begin, left, unread_);
             pos_ = end_;
             continue;
         }
@@ -210,17 +242,18 @@ void TextWriter::close()
 
 std::vector<std::string> loadStringList(const std::string& fileName, std::size_t maxLines)
 {
-    std::FILE* f = openForReading(fileName);
+    std::size_t unread = 0;
+    std::FILE* f = openForReading(fileName, unread);
     const int fd = fileno(f);
     std::vector<std::string> lines;
     std::string current;
     bool pendingLine = false; // something since the last line end
-    bool afterCr = false;
-    std::vector<char> buffer(kBufferSize);
+    bool afterCr = false;     // the last block ended with a CR
+    const std::unique_ptr<char[]> buffer(new char[kBlock]);
     // read() rather than fread(): it returns what is there, so a reader that
     // has its lines never waits for more.
     while (lines.size() < maxLines) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        const ssize_t n = ::read(fd, buffer.get(), kBlock);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -230,27 +263,45 @@ std::vector<std::string> loadStringList(const std::string& fileName, std::size_t
         }
         if (n == 0)
             break;
-        for (ssize_t i = 0; i < n && lines.size() < maxLines; ++i) {
-            const char c = buffer[static_cast<std::size_t>(i)];
-            if (c == '\n' && afterCr) {
-                afterCr = false;
-                continue;
+        unread = static_cast<std::size_t>(n) < unread ? unread - static_cast<std::size_t>(n) : 0;
+        const char* p = buffer.get();
+        const char* const end = p + n;
+        if (afterCr && *p == '\n')
+            ++p;
+        afterCr = false;
+        // The next CR and the next LF at or after p, each searched once.
+        const char* cr = nullptr;
+        const char* lf = nullptr;
+        auto next = [&p, end](const char*& found, char c) {
+            if (!found || found < p) {
+                const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+                found = hit ? static_cast<const char*>(hit) : end;
             }
-            afterCr = c == '\r';
-            if (c == '\r' || c == '\n') {
-                lines.push_back(std::move(current));
-                current.clear();
-                pendingLine = false;
-            } else {
-                current += c;
+            return found;
+        };
+        while (p != end && lines.size() < maxLines) {
+            const char* stop = std::min(next(cr, '\r'), next(lf, '\n'));
+            if (stop == end) {
+                appendRunningLine(current, p, static_cast<std::size_t>(end - p), unread);
                 pendingLine = true;
+                break;
+            }
+            current.append(p, stop);
+            lines.push_back(takeLine(current));
+            pendingLine = false;
+            p = stop + 1;
+            if (*stop == '\r') {
+                if (p == end)
+                    afterCr = true;
+                else if (*p == '\n')
+                    ++p;
             }
         }
     }
     if (std::fclose(f) != 0)
         fail(fileName, kClose, errno);
     if (pendingLine && lines.size() < maxLines)
-        lines.push_back(std::move(current));
+        lines.push_back(takeLine(current));
     return lines;
 }
 
@@ -260,6 +311,8 @@ const char* const kTempMark = ".vantrel-";
 const char* const kTempEnd = ".tmp";
 // Room for the mark, two numbers and the end within a 255-byte name.
 constexpr std::size_t kTempNameRoom = 200;
+// As many links as the system follows in one name.
+constexpr int kMaxLinkHops = 40;
 
 void splitPath(const std::string& utf8Name, std::string& folder, std::string& base)
 {
@@ -268,15 +321,50 @@ void splitPath(const std::string& utf8Name, std::string& folder, std::string& ba
     base = slash == std::string::npos ? utf8Name : utf8Name.substr(slash + 1);
 }
 
+// The file that a name finally names: symbolic links are followed, a relative
+// one from the folder that holds it. A name that does not exist ends the
+// chain, so a dangling link creates its target; a loop fails as opening would.
+std::string finalTarget(const std::string& fileName, std::string name)
+{
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return name;
+        if (hops == kMaxLinkHops)
+            fail(fileName, kCreate, ELOOP);
+        std::string link(static_cast<std::size_t>(st.st_size) + 1, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(name.c_str(), link.data(), link.size());
+            if (n < 0)
+                fail(fileName, kCreate, errno);
+            if (static_cast<std::size_t>(n) < link.size()) {
+                link.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            link.resize(link.size() * 2); // the link changed meanwhile
+        }
+        if (link.empty())
+            fail(fileName, kCreate, ENOENT);
+        if (link[0] == '/') {
+            name = link;
+        } else {
+            std::string folder;
+            std::string base;
+            splitPath(name, folder, base);
+            name = folder + link;
+        }
+    }
+}
+
 // ".<name>.vantrel-": the start of every temporary of that file.
 std::string tempPrefix(const std::string& base)
 {
     return "." + base.substr(0, kTempNameRoom) + kTempMark;
 }
 
-bool allDigits(const std::string& s)
+bool allDigits(std::string_view s)
 {
-    if (s.empty() || s.size() > 19)
+    if (s.empty())
         return false;
     for (char c : s)
         if (c < '0' || c > '9')
@@ -284,27 +372,35 @@ bool allDigits(const std::string& s)
     return true;
 }
 
-// The process id of a temporary of the prefix ("<pid>-<n>.tmp" after it), or -1.
-long long tempOwner(const std::string& entry, const std::string& prefix)
+// The process that a temporary of the prefix names ("<pid>-<n>.tmp" after
+// it), written as a save writes it: decimal digits without a leading zero,
+// within pid_t. 0 for any other name, which is not ours to judge.
+pid_t tempOwner(const std::string& entry, const std::string& prefix)
 {
     if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0)
-        return -1;
-    std::string rest = entry.substr(prefix.size());
-    const std::size_t endSize = std::char_traits<char>::length(kTempEnd);
-    if (rest.size() <= endSize || rest.compare(rest.size() - endSize, endSize, kTempEnd) != 0)
-        return -1;
-    rest.erase(rest.size() - endSize);
+        return 0;
+    std::string_view rest(entry);
+    rest.remove_prefix(prefix.size());
+    const std::string_view end(kTempEnd);
+    if (rest.size() <= end.size() || rest.substr(rest.size() - end.size()) != end)
+        return 0;
+    rest.remove_suffix(end.size());
     const std::size_t dash = rest.find('-');
-    if (dash == std::string::npos || !allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1)))
-        return -1;
-    return std::stoll(rest.substr(0, dash));
+    if (dash == std::string_view::npos)
+        return 0;
+    const std::string_view pid = rest.substr(0, dash);
+    if (!allDigits(pid) || pid[0] == '0' || !allDigits(rest.substr(dash + 1)))
+        return 0;
+    pid_t owner = 0;
+    const auto [stop, error] = std::from_chars(pid.data(), pid.data() + pid.size(), owner);
+    return error == std::errc() && stop == pid.data() + pid.size() ? owner : 0;
 }
 
-bool runsElsewhere(long long pid)
+bool runsElsewhere(pid_t pid)
 {
-    if (pid <= 0 || pid == static_cast<long long>(::getpid()) || pid > std::numeric_limits<pid_t>::max())
+    if (pid == ::getpid())
         return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 // Temporaries of this file left by saves that never reached their rename.
@@ -317,8 +413,8 @@ void removeLeftovers(const std::string& folder, const std::string& prefix)
     std::vector<std::string> stale;
     while (const dirent* e = ::readdir(dir)) {
         const std::string entry = e->d_name;
-        const long long pid = tempOwner(entry, prefix);
-        if (pid >= 0 && !runsElsewhere(pid))
+        const pid_t pid = tempOwner(entry, prefix);
+        if (pid > 0 && !runsElsewhere(pid))
             stale.push_back(folder + entry);
     }
     ::closedir(dir);
@@ -329,7 +425,7 @@ void removeLeftovers(const std::string& folder, const std::string& prefix)
     }
 }
 
-bool writeAll(int fd, const std::string& data)
+bool writeAll(int fd, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -348,9 +444,16 @@ bool writeAll(int fd, const std::string& data)
 
 SafeTextWriter::SafeTextWriter(const std::string& fileName) : name_(fileName)
 {
-    target_ = osName(fileName, kCreate);
-    if (target_.empty() || target_.back() == '/')
+    const std::string named = osName(fileName, kCreate);
+    if (named.empty() || named.back() == '/')
         fail(fileName, kCreate, EISDIR);
+    target_ = finalTarget(fileName, named);
+    if (target_.back() == '/')
+        fail(fileName, kCreate, EISDIR);
+    // The rename would replace a file that opening for writing refuses. Root
+    // keeps its rights: the test is the system's, not the mode bits.
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        fail(fileName, kCreate, errno);
     std::string folder;
     std::string base;
     splitPath(target_, folder, base);
@@ -369,6 +472,7 @@ SafeTextWriter::SafeTextWriter(const std::string& fileName) : name_(fileName)
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         ::fchmod(fd_, st.st_mode & 07777);
+    pending_.reserve(kBlock);
 }
 
 SafeTextWriter::~SafeTextWriter()
@@ -398,14 +502,27 @@ void SafeTextWriter::flush()
     pending_.clear();
 }
 
-void SafeTextWriter::writeLine(const std::string& line)
+// Small pieces gather into one write; a big one is written as it stands.
+void SafeTextWriter::put(std::string_view bytes)
+{
+    if (pending_.size() + bytes.size() <= kBlock) {
+        pending_.append(bytes);
+        return;
+    }
+    flush();
+    if (bytes.size() < kBlock)
+        pending_.append(bytes);
+    else if (!writeAll(fd_, bytes))
+        abandon(kWrite, errno);
+}
+
+void SafeTextWriter::writeLine(std::initializer_list<std::string_view> parts)
 {
     if (fd_ < 0)
         fail(name_, kWrite, EBADF);
-    pending_ += line;
-    pending_ += "\r\n";
-    if (pending_.size() >= kBufferSize)
-        flush();
+    for (const std::string_view part : parts)
+        put(part);
+    put("\r\n");
 }
 
 void SafeTextWriter::finish()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,9 +23,10 @@ public:
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    // Bytes read from the file at a time.
+    // Bytes read from the file at a time; the writers pass on as much at once.
     static constexpr std::size_t BufferSize = 64 * 1024;
 
+    // The next line; one that ran over the buffer is handed over, not copied.
     std::string readLine();
     // The next line without copying it: a view into the reader's buffer,
     // valid until the next read, eof() or close().
@@ -41,7 +43,8 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    bool markSeen_ = false; // the buffer ends at a byte 0x1A
+    std::size_t unread_ = 0; // bytes of a regular file not yet in the buffer
+    bool markSeen_ = false;  // the buffer ends at a byte 0x1A
     bool atEnd_ = false;
     bool afterCr_ = false; // an LF at the next read belongs to the last line end
     std::string spanning_; // a line that runs over a buffer's end
@@ -94,8 +97,12 @@ private:
 // temporary ".<name>.vantrel-<pid>-<n>.tmp" beside the file, which commit()
 // renames into place. A writer left without commit (an error on the way)
 // removes its temporary, so the name holds either the previous file or the
-// whole new one. Leftovers of earlier saves of the same file that were killed
-// before their rename are removed, unless their process still runs. Errors
+// whole new one. A name that is a symbolic link is saved through it: the
+// temporary goes beside the file the links finally name and replaces that
+// file, and the links stay. A file the user may not write is refused, as
+// opening it for writing would be. Leftovers of earlier saves of the same file
+// that were killed before their rename are removed, unless their process still
+// runs; a leftover whose name gives no possible process is left alone. Errors
 // raise EInOutError naming fileName.
 class SafeTextWriter {
 public:
@@ -104,17 +111,21 @@ public:
     SafeTextWriter(const SafeTextWriter&) = delete;
     SafeTextWriter& operator=(const SafeTextWriter&) = delete;
 
-    void writeLine(const std::string& line);
+    void writeLine(std::string_view line) { writeLine({line}); }
+    // One line from its parts, without joining them first: a part of a
+    // buffer's size or more goes to the file as it stands.
+    void writeLine(std::initializer_list<std::string_view> parts);
     // Writes out, syncs and closes the temporary, which stays beside the file
     // until commit(); throws. A later commit() only renames.
     void finish();
     void commit(); // finishes when not yet done, then renames; throws
 
 private:
+    void put(std::string_view bytes);
     void flush();
     [[noreturn]] void abandon(const char* what, int error);
     std::string name_;
-    std::string target_;
+    std::string target_; // the file the name finally names, in the OS's form
     std::string temp_;
     std::string pending_;
     int fd_ = -1;

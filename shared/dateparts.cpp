@@ -1,6 +1,7 @@
 #include "shared/dateparts.h"
 
 #include "platform/clock.h"
+#include "platform/errors.h"
 
 namespace shared {
 
@@ -50,11 +51,17 @@ long WorkDateOrder(long yymmdd)
 
 std::string PreviousCalendarDay(const std::string& workDate)
 {
-    const int yy = std::stoi(workDate.substr(0, 2));
+    auto twoDigits = [&workDate](std::size_t at) { return (workDate[at] - '0') * 10 + (workDate[at + 1] - '0'); };
+    bool digits = workDate.size() == 6;
+    for (std::size_t i = 0; digits && i < workDate.size(); ++i)
+        digits = workDate[i] >= '0' && workDate[i] <= '9';
+    const int yy = digits ? twoDigits(0) : 0;
     int year = yy < 80 ? 2000 + yy : 1900 + yy;
-    int month = std::stoi(workDate.substr(2, 2));
-    int day = std::stoi(workDate.substr(4, 2)) - 1;
-    if (day < 1) {
+    int month = digits ? twoDigits(2) : 0;
+    int day = digits ? twoDigits(4) : 0;
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+        throw platform::EConvertError("'" + workDate + "' は日付ではありません");
+    if (--day < 1) {
         if (--month < 1) {
             month = 12;
             --year;

@@ -29,7 +29,10 @@ std::string TodayWorkDate(const DatePartsRecord& parts);
 long WorkDateOrder(long yymmdd);
 
 // The calendar day before a yymmdd date (years 00-79 are 2000-2079, 80-99 are
-// 1980-1999).
+// 1980-1999), the check run's step. A text that is no such date raises
+// EConvertError "'%s' は日付ではありません". The company-name lookup steps by
+// another rule (mainmenu::PreviousDayNumbers: day 1 goes to day 31 of any
+// month), so the two stay apart.
 std::string PreviousCalendarDay(const std::string& workDate);
 
 } // namespace shared

@@ -46,13 +46,13 @@ std::string PriceFileName(const std::string& prefix, const std::string& workDate
     return prefix + workDate + ext;
 }
 
-std::string StripNameQuotes(const std::string& column)
+std::string_view StripNameQuotes(std::string_view column)
 {
     const std::size_t first = column.find('"');
-    if (first == std::string::npos)
+    if (first == std::string_view::npos)
         return column;
     const std::size_t second = column.find('"', first + 1);
-    return column.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    return column.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
 }
 
 } // namespace shared

@@ -2,6 +2,7 @@
 // The daily price files of the two data sources: names and columns.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace shared {
 
@@ -32,9 +33,11 @@ PriceFileParams ParamsForSource(const std::string& dataSourceLine);
 // prefix + yymmdd + extension.
 std::string PriceFileName(const std::string& prefix, const std::string& workDate, const std::string& ext);
 
-// The company name in a name column: the text between the first and the
-// second double quote; a lone quote gives all after it; without a quote the
-// column is taken whole.
-std::string StripNameQuotes(const std::string& column);
+// The company name in a name column, as the day record shows it: the text
+// between the first and the second double quote; a lone quote gives all after
+// it; without a quote the column is taken whole. The company-name lookup has
+// a rule of its own (mainmenu::NameBetweenQuotes): there a column without a
+// quote gives an empty name.
+std::string_view StripNameQuotes(std::string_view column);
 
 } // namespace shared

@@ -44,6 +44,10 @@ TEST(StepsPadField, FillsOrCutsToExactlyTheWidthWithoutSplittingACharacter)
         {"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿ", "ato", 14, "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ"}, // half-width kana are one byte
         {"表示", "ato", 3, "表 "},                        // second byte 0x5C is no boundary
         {"表示", "ato", 1, " "},
+        {"極洋\x8B", "ato", 14, "極洋          "}, // a lead byte without its second byte
+        {"AB\x82", "mae", 7, "     AB"},
+        {"\x82", "ato", 1, " "},
+        {"ｱ\xE0", "mae", 2, " ｱ"},
     };
     for (const Case& c : cases) {
         const std::string out = PadField(c.text, c.mode, static_cast<std::uint8_t>(c.width));
@@ -95,7 +99,9 @@ TEST(StepsDayRecord, FixedTexts)
               "\x20\x89\xef\x8e\xd0\x96\xbc\x81\x40\x81\x40\x81\x40\x81\x40\x20\x20\x8e\x6e\x92\x6c\x20\x81\x40"
               "\x8d\x82\x92\x6c\x20\x81\x40\x88\xc0\x92\x6c\x20\x81\x40\x8f\x49\x92\x6c\x81\x40\x91\x4f\x94\xe4"
               "\x20\x8f\x6f\x97\x88\x8d\x82");
-    EXPECT_EQ(checkrun::DayNotFoundLine("99999"), "証券コード 99999  ***本日のデータに記録が存在しません***");
+    std::vector<std::string> notFound;
+    checkrun::DayNotFoundLine(checkrun::CollectLines(notFound), "99999");
+    EXPECT_EQ(notFound, std::vector<std::string>{"証券コード 99999  ***本日のデータに記録が存在しません***"});
     EXPECT_EQ(checkrun::DayFileNameFor("000105"), "td000105.txt");
     EXPECT_EQ(checkrun::DayTitle("000105"), "持株データ（000105）");
 }

@@ -416,6 +416,29 @@ TEST_F(Steps, CheckResultWithoutHitsAndItsPreCheck)
     EXPECT_EQ(messages(), (StringList{"株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。"}));
 }
 
+// Fields longer than the writer's buffer go out whole, in the lines that
+// print them as they stand.
+TEST_F(Steps, LongFieldsAreWrittenWhole)
+{
+    WorkDate = "000105";
+    const std::string code = "9999" + std::string(300 * 1024, 'A');
+    const std::string limit = std::string(200 * 1024, '0') + "300";
+    watch(1, code);
+    watch(2, "1301,極洋," + limit + ",,,,,,,,,kingaku,last");
+    rows({{1, ""}, {2, boardRow("1301", "極洋", "310,315,305,312,+2,1234")}});
+    ASSERT_TRUE(form.WriteDayFile());
+    form.PlaceDayFile();
+    ASSERT_TRUE(form.WriteCheckFile());
+    EXPECT_EQ(readBytes("td000105.txt"), crlf({"＜＜Vantrel＞＞", "持株データ（000105）",
+                                               " 会社名　　　　  始値 　高値 　安値 　終値　前比 出来高",
+                                               "証券コード " + code + "  ***本日のデータに記録が存在しません***",
+                                               "極洋              310    315    305    312    +2   1234"}));
+    EXPECT_EQ(readBytes("ck000105.txt"),
+              crlf({"＜＜Vantrel＞＞", "持株チェック結果（000105）", code + " ***本日のデータに記録が存在しません*** ",
+                    std::string(50, '*'), "\"極洋\"がチェックにかかりました！！！",
+                    "本日の株価が設定上限値を上回りました。", "＞本日の株価　　　312", "＞設定上限値　　　" + limit}));
+}
+
 TEST_F(Steps, ResultFilesThatCannotBeCreatedRaiseTheErrorNamingThem)
 {
     WorkDate = "000105";

@@ -317,6 +317,15 @@ std::vector<Scenario> scenarios()
          .log = boardRun("010310"),
          .expected = results("010310", false) + oldResults({"010222"}),
          .deleted = resultNames(gapDates)},
+        // Leftovers whose names give no possible process are not judged: the
+        // run saves its files beside them and leaves them.
+        {.name = "LeftoversWithImpossibleProcessNumbers",
+         .given = {price("kb010301.dat"),
+                   {Where::Run, ".td010301.txt.vantrel-9999999999999999999-1.tmp", "partial"},
+                   {Where::Run, ".ck010301.txt.vantrel-99999999999999999999-1.tmp", "partial"},
+                   {Where::Run, ".kansikrk.txt.vantrel-0-1.tmp", "partial"}},
+         .log = boardRun("010301"),
+         .expected = results("010301", true)},
         // Working folders whose names do not come back the same through
         // Shift-JIS, or have no Shift-JIS form: the files land there all the same.
         {.name = "WorkingFolderWithLossyPunctuation",

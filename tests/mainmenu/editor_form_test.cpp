@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using platform::ModalResult;
 using platform::MsgDlgButtons;
@@ -426,11 +427,18 @@ TEST_F(EditorForm, EditsRefuseCommasLineBreaksAndTextWithoutShiftJis)
 
 TEST_F(EditorForm, UnreadableFileShowsTheErrorKeepsThirtySlotsAndIsReplacedOnlyWhenAsked)
 {
-    // Exists as a regular file, but every read fails.
-    fs::create_symlink("/proc/self/mem", dir.path() / "kansidtf.dat");
+    // Exists as a regular file, but cannot be read: write-only, and read as
+    // an ordinary user (root reads anything). Not a link: a save goes
+    // through a link to the file it names.
+    writeBytes(dir.path() / "kansidtf.dat", "");
+    fs::permissions(dir.path() / "kansidtf.dat", fs::perms::owner_write);
     testing_support::MessageBoxScript boxes;
     boxes.answer(ModalResult::Ok);
+    const bool dropped = ::geteuid() == 0 && ::seteuid(65534) == 0;
     create();
+    if (dropped) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].type, MsgDlgType::Error);
     EXPECT_NE(boxes.shown[0].text.find("kansidtf.dat"), std::string::npos);
@@ -446,13 +454,14 @@ TEST_F(EditorForm, UnreadableFileShowsTheErrorKeepsThirtySlotsAndIsReplacedOnlyW
     EXPECT_EQ(boxes.shown[1].type, MsgDlgType::Warning);
     EXPECT_EQ(boxes.shown[1].buttons, MsgDlgButtons::OkCancel);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(fs::is_symlink(dir.path() / "kansidtf.dat"));
+    EXPECT_EQ(fs::file_size(dir.path() / "kansidtf.dat"), 0u);
 
     boxes.answer(ModalResult::Ok);
     click(form->syuryo_Btn);
     EXPECT_FALSE(form->isVisible());
     std::vector<std::string> expected = defaults();
     expected[0] = "4321,,,,,,,,,,,kingaku,last";
+    fs::permissions(dir.path() / "kansidtf.dat", fs::perms::owner_read, fs::perm_options::add);
     EXPECT_EQ(file(), crlf(expected));
 
     // Once replaced, the file is the editor's own again: no more question.

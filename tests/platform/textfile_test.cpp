@@ -1,4 +1,5 @@
 #include "platform/errors.h"
+#include "platform/runtime.h"
 #include "platform/textfile.h"
 #include "tests/support/support.h"
 
@@ -7,6 +8,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -71,6 +74,64 @@ EInOutError ioErrorOf(Fn&& fn)
     }
     ADD_FAILURE() << "no EInOutError";
     return EInOutError("", 0);
+}
+
+// A pid that no process has: a child that has ended.
+std::string deadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return std::to_string(child);
+}
+
+// Runs fn in a child process as an ordinary user who owns the current folder
+// and what it holds (as root, uid 65534 takes them over first), and returns
+// what fn returned; nothing when no ordinary user can be had.
+std::optional<std::string> asOrdinaryUser(const std::function<std::string()>& fn)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0) {
+            constexpr uid_t nobody = 65534;
+            bool owned = ::chown(".", nobody, nobody) == 0;
+            for (const auto& e : fs::recursive_directory_iterator("."))
+                owned = owned && ::lchown(e.path().c_str(), nobody, nobody) == 0;
+            if (!owned || ::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(2);
+        }
+        const std::string out = fn();
+        const bool written = ::write(pipeFds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string out;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0)
+        out.append(chunk, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return out;
+}
+
+// The message of the EInOutError that fn raises, for a child process.
+std::string messageOf(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const EInOutError& e) {
+        return e.message();
+    }
+    return "no error";
 }
 
 TEST(TextReader, LineRules)
@@ -216,6 +277,38 @@ TEST(StringList, LoadRules)
     }
 }
 
+// The string list's line ends where a read ends: the bytes before the
+// boundary fill the first block exactly.
+TEST(StringList, LoadRulesAcrossBlockEnds)
+{
+    const std::string head(TextReader::BufferSize - 1, 'h');
+    const std::string longLine = head + head + head + "yz";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"CR LF split between two reads", head + "\r\nb", {head, "b"}},
+        {"lone CR at the block end", head + "\rb\r\n", {head, "b"}},
+        {"lone LF at the block end", head + "\nb", {head, "b"}},
+        {"LF CR across the boundary", head + "\n\rb", {head, "", "b"}},
+        {"CR as the file's last byte", head + "\r", {head}},
+        {"empty lines at the boundary", head.substr(1) + "\r\n\r\n\n", {head.substr(1), "", ""}},
+        {"a line over four blocks", "x\r\n" + longLine + "\r\nc", {"x", longLine, "c"}},
+        {"a line over four blocks, no line end", "x\n" + longLine, {"x", longLine}},
+        {"two long lines", longLine + "\r" + longLine + "\n" + "c", {longLine, longLine, "c"}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(dir.path() / "list.dat", c.bytes);
+        for (std::size_t n = 0; n <= c.lines.size(); ++n)
+            EXPECT_EQ(loadStringList("list.dat", n), std::vector<std::string>(c.lines.begin(), c.lines.begin() + n));
+        EXPECT_EQ(loadStringList("list.dat"), c.lines);
+    }
+}
+
 // A writer that never stops: the load must return once it has its lines.
 TEST(StringList, StopsReadingAfterTheMaximum)
 {
@@ -291,6 +384,177 @@ TEST(SafeTextWriter, RemovesLeftoversOfEarlierSavesOfTheSameFileOnly)
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(entries(dir.path()), kept);
     EXPECT_TRUE(fs::exists(dir.path() / "sub" / (".list.dat.vantrel-" + dead + "-7.tmp")));
+}
+
+// A leftover whose name gives no possible process of a save is not judged:
+// it stays, and the save goes on.
+TEST(SafeTextWriter, LeavesLeftoversWhoseNameGivesNoProcess)
+{
+    TempDir dir;
+    const std::string dead = deadPid();
+    const std::string owners[] = {
+        "9999999999999999999",  // 19 digits, beyond a 64-bit number
+        "99999999999999999999", // 20 digits
+        "0",
+        "2147483648", // beyond pid_t
+        "4294967296" + dead,
+        "0" + dead, // a save writes no leading zero
+        "+" + dead,
+        " " + dead,
+        dead + "x",
+        "",
+    };
+    std::vector<std::string> names;
+    for (const std::string& owner : owners) {
+        names.push_back(".td000105.txt.vantrel-" + owner + "-1.tmp");
+        writeBytes(dir.path() / names.back(), "partial");
+    }
+    saveStringList("td000105.txt", {"new"});
+    EXPECT_EQ(readBytes(dir.path() / "td000105.txt"), "new\r\n");
+    names.push_back("td000105.txt");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(entries(dir.path()), names);
+}
+
+// A name that is a symbolic link is saved through it: the file that the links
+// finally name is replaced and the links stay. Leftovers go beside that file.
+TEST(SafeTextWriter, SavesThroughSymbolicLinks)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // name, target
+        std::string finalFile;
+        bool exists = true;
+    };
+    const std::string dead = deadPid();
+    for (const bool absolute : {false, true}) {
+        TempDir dir;
+        const std::string here = absolute ? dir.path().string() + "/" : std::string();
+        const Case cases[] = {
+            {"one link into another folder", {{"kankyof.dat", here + "store/kankyof.dat"}}, "store/kankyof.dat"},
+            {"three links, each read from its own folder",
+             {{"kankyof.dat", here + "hop/a"}, {"hop/a", "../store/b"}, {"store/b", "kankyof.dat"}},
+             "store/kankyof.dat"},
+            {"a dangling link creates its target", {{"kankyof.dat", here + "store/new.dat"}}, "store/new.dat", false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (absolute ? ", absolute" : ", relative"));
+            fs::create_directories(dir.path() / "store");
+            fs::create_directories(dir.path() / "hop");
+            if (c.exists) {
+                writeBytes(dir.path() / c.finalFile, "old\r\n");
+                fs::permissions(dir.path() / c.finalFile, fs::perms::owner_read | fs::perms::owner_write);
+            }
+            for (const auto& [name, target] : c.links)
+                fs::create_symlink(target, dir.path() / name);
+            const fs::path finalPath = dir.path() / c.finalFile;
+            const fs::path leftover =
+                finalPath.parent_path() / ("." + finalPath.filename().string() + ".vantrel-" + dead + "-1.tmp");
+            writeBytes(leftover, "partial");
+
+            saveStringList("kankyof.dat", {"new"});
+            EXPECT_EQ(readBytes(finalPath), "new\r\n");
+            for (const auto& [name, target] : c.links) {
+                EXPECT_TRUE(fs::is_symlink(dir.path() / name)) << name;
+                EXPECT_EQ(fs::read_symlink(dir.path() / name), target) << name;
+            }
+            if (c.exists) {
+                EXPECT_EQ(fs::status(finalPath).permissions() & fs::perms::all,
+                          fs::perms::owner_read | fs::perms::owner_write);
+            }
+            EXPECT_FALSE(fs::exists(leftover));
+            std::vector<std::string> kept = {finalPath.filename().string()};
+            if (c.links.size() == 3)
+                kept.push_back("b");
+            std::sort(kept.begin(), kept.end());
+            EXPECT_EQ(entries(dir.path() / "store"), kept);
+            for (const auto& e : fs::directory_iterator(dir.path()))
+                fs::remove_all(e.path());
+        }
+    }
+}
+
+// Links that lead round in a circle fail as opening the name for writing does.
+TEST(SafeTextWriter, ALinkLoopFailsAsAPlainWrite)
+{
+    TempDir dir;
+    fs::create_symlink("loop.dat", dir.path() / "kankyof.dat");
+    fs::create_symlink("kankyof.dat", dir.path() / "loop.dat");
+    const EInOutError plain = ioErrorOf([] { TextWriter w("kankyof.dat"); });
+    const EInOutError e = ioErrorOf([] { saveStringList("kankyof.dat", {"new"}); });
+    EXPECT_EQ(e.message(), plain.message());
+    EXPECT_EQ(e.errorCode(), ELOOP);
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kankyof.dat", "loop.dat"}));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "kankyof.dat"));
+}
+
+// A file its owner made read-only is neither replaced nor deleted: the save
+// fails as opening it for writing does, and the file stays as it was, also
+// when a link names it.
+TEST(SafeTextWriter, AFileTheUserMayNotWriteIsNeitherReplacedNorDeleted)
+{
+    TempDir dir;
+    const std::string old = crlf({"1301,name", "0000,,,,,,,,,,,kingaku,last"});
+    for (const char* name : {"kansidtf.dat", "kansikrk.txt", "kept.dat"}) {
+        writeBytes(dir.path() / name, old);
+        ::chmod((dir.path() / name).c_str(), 0444);
+    }
+    fs::create_symlink("kept.dat", dir.path() / "link.dat");
+    const std::optional<std::string> seen = asOrdinaryUser([] {
+        std::string out;
+        for (const char* name : {"kansidtf.dat", "kansikrk.txt", "link.dat"}) {
+            out += messageOf([name] { saveStringList(name, {"new"}); }) + "\n";
+            out += messageOf([name] { TextWriter w(name); }) + "\n";
+            out += deleteFile(name) ? "deleted\n" : "kept\n";
+        }
+        return out;
+    });
+    if (!seen)
+        GTEST_SKIP() << "no ordinary user to run as";
+    std::string expected;
+    for (const char* name : {"kansidtf.dat", "kansikrk.txt", "link.dat"}) {
+        const std::string refused = std::string("ファイル ") + name + " を作成できません（許可がありません）\n";
+        expected += refused + refused + "kept\n";
+    }
+    EXPECT_EQ(*seen, expected);
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kansidtf.dat", "kansikrk.txt", "kept.dat", "link.dat"}));
+    for (const char* name : {"kansidtf.dat", "kansikrk.txt", "kept.dat"})
+        EXPECT_EQ(readBytes(dir.path() / name), old) << name;
+}
+
+TEST(SafeTextWriter, RootStillReplacesAndDeletesAReadOnlyFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not root";
+    TempDir dir;
+    writeBytes(dir.path() / "kansidtf.dat", "old\r\n");
+    ::chmod((dir.path() / "kansidtf.dat").c_str(), 0444);
+    saveStringList("kansidtf.dat", {"new"});
+    EXPECT_EQ(readBytes(dir.path() / "kansidtf.dat"), "new\r\n");
+    EXPECT_EQ(fs::status(dir.path() / "kansidtf.dat").permissions() & fs::perms::all, fs::perms(0444));
+    EXPECT_TRUE(deleteFile("kansidtf.dat"));
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+}
+
+// A line given in parts comes out as the parts joined, whether they gather in
+// the writer or a big one goes to the file as it stands.
+TEST(SafeTextWriter, ALineFromPartsIsThePartsJoined)
+{
+    TempDir dir;
+    const std::string big(TextReader::BufferSize * 3 + 7, 'x');
+    const std::string almost(TextReader::BufferSize - 1, 'y');
+    {
+        SafeTextWriter w("out.txt");
+        w.writeLine({"証券コード ", big, "  ***"});
+        w.writeLine({});
+        w.writeLine({"a", "", "b"});
+        w.writeLine({almost, "z"});
+        w.writeLine({big});
+        w.writeLine("end");
+        w.commit();
+    }
+    EXPECT_EQ(readBytes(dir.path() / "out.txt"),
+              crlf({"証券コード " + big + "  ***", "", "ab", almost + "z", big, "end"}));
 }
 
 TEST(StringList, SaveReplacesTheFileWithCrLfLines)

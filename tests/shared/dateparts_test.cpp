@@ -1,5 +1,6 @@
 #include "shared/dateparts.h"
 
+#include "platform/errors.h"
 #include "tests/support/support.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,19 @@ TEST(PreviousCalendarDay, StepsThroughMonthAndYearEnds)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PreviousCalendarDay(c.from), c.to) << c.from;
+}
+
+TEST(PreviousCalendarDay, AnImpossibleDateIsAConversionError)
+{
+    for (const char* text : {"", "99123", "9912311", "99-231", " 91231", "991200", "991301", "990001", "990132",
+                             "990431", "010229", "000230"}) {
+        try {
+            PreviousCalendarDay(text);
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(e.message(), "'" + std::string(text) + "' は日付ではありません");
+        }
+    }
 }
 
 TEST(WorkDateOrder, YearsZeroToSeventyNineSortAfterTheEighties)

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Long lines. Builds the bench preset (Release, into build-bench) and
+# measures, each against a normal run or start measured the same way:
+#   trelscan with a first line of 300 MB in kansidtf.dat, in three shapes:
+#     peak memory within 2.5x the line + a normal run + 32 MB, wall time 15 s;
+#   vantrel and trelview with a first line of 20 MB in their settings files:
+#     peak memory within 4x the line + a normal start + 32 MB, settled in 5 s.
+# trelscan's peak memory and wall time come from GNU time. vantrel and trelview
+# do not end by themselves: each is started, taken as settled once its
+# processor time has not grown for a second, then its peak (VmHWM) is read
+# and it is ended.
+# Usage: bench/longline.sh [trelscan line MB, default 300] [settings line MB, default 20]
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build="$root/build-bench"
+scanMb=${1:-300}
+settingsMb=${2:-20}
+
+if [ ! -x /usr/bin/time ]; then
+    echo "GNU time is missing: installing the Debian package 'time'"
+    apt-get update && apt-get install -y time
+fi
+
+(cd "$root" && cmake --preset bench >/dev/null &&
+    cmake --build --preset bench -j 4 --target trelscan vantrel trelview)
+
+export QT_QPA_PLATFORM=offscreen
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$here/fontcache.sh"
+private_font_cache "$work"
+today=$(date +%y%m%d)
+missed=0
+
+# n MB of one byte, no line end.
+bytes() { head -c $(($2 * 1048576)) /dev/zero | tr '\0' "$1"; }
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "ok" : "MISSED") }'; }
+report() { # what, peak kB, peak target kB, seconds, seconds target
+    local m t
+    m=$(verdict "$2" "$3")
+    t=$(verdict "$4" "$5")
+    [ "$m" = ok ] && [ "$t" = ok ] || missed=1
+    printf "%-38s peak %8d kB (target <= %8d) %-6s  time %6.2f s (target <= %s) %s\n" "$1" "$2" "$3" "$m" "$4" "$5" "$t"
+}
+
+echo
+echo "== trelscan, first line of $scanMb MB in kansidtf.dat =="
+scan="$work/scan"
+mkdir -p "$scan/prices"
+printf '20,1,T,0,0,0,%s,"%s",3050,3120,3010,3100,50,120\r\n' 1000 Co0 1301 Co1 2201 Co2 >"$scan/prices/kb$today.dat"
+printf '%s\r\n' kabboard "$scan/prices" nohyoji nohyoji nomsg 5 nosakujyo nojyoken kanrenzuke "" >"$scan/kankyof.dat"
+
+# Peak kB and wall seconds of one run in $scan; fails without result files.
+runScan() {
+    rm -f "$scan"/td*.txt "$scan"/ck*.txt "$scan/kansikrk.txt"
+    local figures
+    figures=$(cd "$scan" && /usr/bin/time -f '%M %e' "$build/checkrun/trelscan" 2>&1 >/dev/null | tail -n 1)
+    if [ ! -f "$scan/td$today.txt" ] || [ ! -f "$scan/ck$today.txt" ]; then
+        echo "trelscan wrote no result files; its run log:" >&2
+        iconv -f CP932 -t UTF-8 "$scan/kansikrk.txt" >&2 || true
+        exit 1
+    fi
+    echo "$figures"
+}
+
+printf '1301,name,100,1,,,,50,-50,99999,5000,kingaku,last\r\n' >"$scan/kansidtf.dat"
+read -r normalKb normalS < <(runScan)
+printf "%-38s peak %8d kB, time %.2f s\n" "normal run" "$normalKb" "$normalS"
+
+lineKb=$((scanMb * 1024))
+scanTarget=$((lineKb * 5 / 2 + normalKb + 32768))
+shapes=("no comma, code not found" "code found, long field 2" "code found, long field 3 (hits)")
+for shape in 0 1 2; do
+    case $shape in
+    0) { printf 9999; bytes A "$scanMb"; } >"$scan/kansidtf.dat" ;;
+    1) { printf 1301,; bytes A "$scanMb"; } >"$scan/kansidtf.dat" ;;
+    2) { printf 1301,name,; bytes 0 "$scanMb"; printf '100,1,,,,,,,,kingaku,last\r\n'; } >"$scan/kansidtf.dat" ;;
+    esac
+    read -r kb s < <(runScan)
+    report "${shapes[$shape]}" "$kb" "$scanTarget" "$s" 15
+    printf "%-38s td %d bytes, ck %d bytes\n" "" "$(stat -c %s "$scan/td$today.txt")" "$(stat -c %s "$scan/ck$today.txt")"
+done
+rm -rf "$scan"
+
+# Starts $1 in the current folder; once its processor time has not grown for
+# a second, prints the seconds from the start to its last growth and its peak
+# resident set in kB, and ends it.
+settle() {
+    local start=$EPOCHREALTIME pid ticks last=-1 changed now hwm
+    "$1" >/dev/null 2>&1 &
+    pid=$!
+    changed=$start
+    while :; do
+        sleep 0.05
+        ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) || {
+            echo "$1 ended by itself" >&2
+            exit 1
+        }
+        now=$EPOCHREALTIME
+        if [ "$ticks" != "$last" ]; then
+            last=$ticks
+            changed=$now
+        fi
+        awk -v n="$now" -v c="$changed" -v s="$start" 'BEGIN { exit !(n - c >= 1 || n - s >= 120) }' && break
+    done
+    hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    awk -v s="$start" -v c="$changed" -v m="$hwm" 'BEGIN { printf "%d %.2f\n", m, c - s }'
+}
+
+lineKb=$((settingsMb * 1024))
+normalSettings() {
+    printf '%s\r\n' kabboard "$1/prices" hyoji1 hyoji1 msg 5 sakujyo nojyoken kanrenzuke "" >"$1/kankyof.dat"
+    awk 'BEGIN { for (s = 0; s < 30; s++) printf "%d,name,100,1,,,,50,-50,99999,5000,kingaku,last\r\n", 1060 + s * 130 }' \
+        >"$1/kansidtf.dat"
+    printf '%s\r\n' 09:00 17:00 ikkai hyoji1 hyoji2 >"$1/trelview.dat"
+}
+# Replaces line $3 of file $2 in folder $1 by a long line.
+longLine() {
+    local file="$1/$2" n=$3
+    { head -n $((n - 1)) "$file"; bytes A "$settingsMb"; printf '\r\n'; tail -n +$((n + 1)) "$file"; } >"$file.new"
+    mv "$file.new" "$file"
+}
+
+for program in vantrel trelview; do
+    echo
+    echo "== $program, a line of $settingsMb MB in its settings =="
+    case $program in
+    vantrel) bin="$build/mainmenu/vantrel" cases=("kansidtf.dat 1" "kankyof.dat 1" "kankyof.dat 2") ;;
+    trelview) bin="$build/displaysettings/trelview" cases=("trelview.dat 1") ;;
+    esac
+    folder="$work/$program"
+    mkdir -p "$folder/prices"
+    normalSettings "$folder"
+    read -r normalKb normalS < <(cd "$folder" && settle "$bin")
+    printf "%-38s peak %8d kB, settled %.2f s\n" "normal start" "$normalKb" "$normalS"
+    target=$((lineKb * 4 + normalKb + 32768))
+    for c in "${cases[@]}"; do
+        read -r file line <<<"$c"
+        normalSettings "$folder"
+        longLine "$folder" "$file" "$line"
+        read -r kb s < <(cd "$folder" && settle "$bin")
+        report "$file, line $line" "$kb" "$target" "$s" 5
+    done
+done
+
+echo
+[ "$missed" = 0 ] && echo "all targets met" || echo "some targets MISSED"
