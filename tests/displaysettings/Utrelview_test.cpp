@@ -438,13 +438,13 @@ TEST_F(TrelviewWindow, ControlsSitInTheirGroupsWithTheirCaptionsHintsAndTabOrder
     EXPECT_TRUE(w.kara_Edit->isReadOnly());
     EXPECT_TRUE(w.made_Edit->isReadOnly());
 
-    // Tab order: GroupBox3, GroupBox5, GroupBox1, then the button. The
-    // up-downs take no focus.
-    EXPECT_EQ(w.kara_UD->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(w.made_UD->focusPolicy(), Qt::NoFocus);
+    // Tab order: GroupBox3, GroupBox5, GroupBox1, then the button; each
+    // up-down after its time.
+    EXPECT_EQ(w.kara_UD->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(w.made_UD->focusPolicy(), Qt::TabFocus);
     const QWidget* const order[] = {
-        w.dt_hyoji1_RBtn,  w.dt_hyoji2_RBtn, w.dt_nohyoji_RBtn, w.ck_hyoji1_RBtn, w.ck_hyoji2_RBtn,
-        w.ck_nohyoji_RBtn, w.kara_Edit,      w.made_Edit,       w.ikkai_CBox,     w.close_Btn,
+        w.dt_hyoji1_RBtn, w.dt_hyoji2_RBtn, w.dt_nohyoji_RBtn, w.ck_hyoji1_RBtn, w.ck_hyoji2_RBtn, w.ck_nohyoji_RBtn,
+        w.kara_Edit,      w.kara_UD,        w.made_Edit,       w.made_UD,        w.ikkai_CBox,     w.close_Btn,
     };
     std::vector<const QWidget*> chain;
     QWidget* next = w.dt_hyoji1_RBtn;
@@ -491,7 +491,8 @@ TEST_F(TrelviewWindow, FocusStartsAtTheSelectedRadioOfTheFirstGroupAndTabWalksTh
         QRadioButton* const check = w.*c.checkRadio;
         EXPECT_EQ(QApplication::focusWidget(), day);
 
-        const std::vector<QWidget*> walk = {check, w.kara_Edit, w.made_Edit, w.ikkai_CBox, w.close_Btn, day};
+        const std::vector<QWidget*> walk = {check,     w.kara_Edit,  w.kara_UD,   w.made_Edit,
+                                            w.made_UD, w.ikkai_CBox, w.close_Btn, day};
         for (QWidget* expected : walk) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();

@@ -111,12 +111,12 @@ TEST_F(KankyoDialog, WithoutFileShowsDefaultsAndEveryCloseWritesThem)
     EXPECT_FALSE(ksForm->editer_name_Edit->isEnabled());
     EXPECT_FALSE(ksForm->editer_sansyo_Btn->isEnabled());
     EXPECT_EQ(ksForm->msgtime_UD->toolTip(), platform::qstr("右クリック１０秒、左クリックで１秒変更できます"));
-    EXPECT_EQ(ksForm->LookupParams().FieldSep, ",");
-    EXPECT_EQ(ksForm->LookupParams().FilePrefix, "kb");
-    EXPECT_EQ(ksForm->LookupParams().FileExt, ".dat");
-    EXPECT_EQ(ksForm->LookupParams().FilePrefix2, "");
-    EXPECT_EQ(ksForm->LookupParams().NameColumn, 8);
-    EXPECT_EQ(ksForm->LookupParams().CodeColumn, 7);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FieldSep, ",");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FilePrefix, "kb");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FileExt, ".dat");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FilePrefix2, "");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.NameColumn, 8);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.CodeColumn, 7);
     EXPECT_FALSE(testing_support::exists(dir.path() / "kankyof.dat")); // nothing written at creation
 
     // "閉じる" and the title bar write the same ten lines.
@@ -251,11 +251,11 @@ TEST_F(KankyoDialog, EmptyFileSelectsTheLastChoices)
     EXPECT_FALSE(ksForm->msgtime_UD->isEnabled());
     EXPECT_TRUE(ksForm->editer_name_Edit->isEnabled());
     EXPECT_TRUE(ksForm->editer_sansyo_Btn->isEnabled());
-    EXPECT_EQ(ksForm->LookupParams().FilePrefix, "W");
-    EXPECT_EQ(ksForm->LookupParams().FileExt, "");
-    EXPECT_EQ(ksForm->LookupParams().FilePrefix2, "N");
-    EXPECT_EQ(ksForm->LookupParams().NameColumn, 1);
-    EXPECT_EQ(ksForm->LookupParams().CodeColumn, 10);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FilePrefix, "W");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FileExt, "");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FilePrefix2, "N");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.NameColumn, 1);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.CodeColumn, 10);
     ksForm->close();
     EXPECT_EQ(written(),
               crlf({"kabukatu", "", "nohyoji", "nohyoji", "nomsg", "", "nosakujyo", "nojyoken", "editerset", ""}));
@@ -514,10 +514,10 @@ TEST_F(KankyoDialog, UnreadableFileStillLeavesAConsistentDialog)
     EXPECT_TRUE(ksForm->msgtime_Edit->isEnabled());
     EXPECT_FALSE(ksForm->editer_name_Edit->isEnabled());
     EXPECT_FALSE(ksForm->editer_sansyo_Btn->isEnabled());
-    EXPECT_EQ(ksForm->LookupParams().FieldSep, ",");
-    EXPECT_EQ(ksForm->LookupParams().FilePrefix, "kb");
-    EXPECT_EQ(ksForm->LookupParams().CodeColumn, 7);
-    EXPECT_EQ(ksForm->LookupParams().NameColumn, 8);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FieldSep, ",");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FilePrefix, "kb");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.CodeColumn, 7);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.NameColumn, 8);
     fs::remove(dir.path() / "kankyof.dat");
 }
 
