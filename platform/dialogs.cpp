@@ -37,13 +37,14 @@ void centreOnScreen(QWidget* w)
 
 // A text of megabytes (a value quoted in an error) is no more readable than
 // its start and its end, and laying it out costs its size many times: the box
-// shows those, cut at whole characters, with "…" between.
+// shows those, cut at whole characters, with "…" between. Spaces around it let
+// the lines break there, as a long word is never broken.
 std::string shortened(const std::string& text)
 {
-    constexpr std::size_t Kept = 200; // bytes at each end
+    constexpr std::size_t Kept = 80; // bytes at each end
     if (text.size() <= 3 * Kept)
         return text;
-    return text.substr(0, wholeCharacters(text, Kept)) + "…" + text.substr(wholeCharacters(text, text.size() - Kept));
+    return text.substr(0, wholeCharacters(text, Kept)) + " … " + text.substr(wholeCharacters(text, text.size() - Kept));
 }
 
 ModalResult realBox(const MessageBoxRequest& request)

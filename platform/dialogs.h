@@ -19,7 +19,7 @@ struct MessageBoxRequest {
 };
 
 // Every modal box of the programs goes through here. Centred on the screen;
-// a text of more than a few hundred bytes shows as its start and its end.
+// a text of more than 240 bytes shows as its start and its end.
 ModalResult showMessageBox(const MessageBoxRequest& request);
 
 // How many boxes have been shown so far: a control that sees the count change

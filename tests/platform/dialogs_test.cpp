@@ -125,12 +125,12 @@ TEST(RealDialogs, ABoxShowsAVeryLongTextByItsStartAndEnd)
         std::string shown;
     } cases[] = {
         {"'" + std::string(20 << 20, '9') + "' は時刻ではありません.",
-         "'" + std::string(199, '9') + "…" + std::string(177, '9') + "' は時刻ではありません."},
-        {"'" + std::string(300, '9') + "株' は整数ではありません.",
-         "'" + std::string(300, '9') + "株' は整数ではありません."},
+         "'" + std::string(79, '9') + " … " + std::string(57, '9') + "' は時刻ではありません."},
+        {"'" + std::string(200, '9') + "株' は整数ではありません.",
+         "'" + std::string(200, '9') + "株' は整数ではありません."},
         // Cut at whole characters.
-        {std::string(199, 'a') + "株" + std::string(1000, 'b') + "株" + std::string(199, 'c'),
-         std::string(199, 'a') + "…株" + std::string(199, 'c')},
+        {std::string(79, 'a') + "株" + std::string(1000, 'b') + "株" + std::string(79, 'c'),
+         std::string(79, 'a') + " … 株" + std::string(79, 'c')},
     };
     for (const auto& c : cases) {
         std::string shown;

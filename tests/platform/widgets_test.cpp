@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/widgets.h"
+#include "tests/support/support.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -345,14 +346,6 @@ TEST(Widgets, ALongTextShowsItsStartAndGivesBackEveryByte)
     EXPECT_EQ(wholeCharacters("ab株", 3), 2u);
 }
 
-// A key as the desktop delivers it: pressed on the focused widget, released
-// on the one focused after the press.
-void pressKey(Qt::Key key)
-{
-    QTest::keyPress(QApplication::focusWidget(), key);
-    QTest::keyRelease(QApplication::focusWidget(), key);
-}
-
 // Arrow keys select within a group in its order, wrapping at its ends and
 // skipping disabled radios, whether the radios stand one above another or
 // side by side; the release hooks then see the new selection.
@@ -403,7 +396,7 @@ TEST(Widgets, ArrowKeysMoveWithinARadioGroupAndTheReleaseSeesTheNewSelection)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         radios[c.from]->setFocus(Qt::TabFocusReason);
 
-        pressKey(c.key);
+        testing_support::pressKey(c.key);
         EXPECT_EQ(QApplication::focusWidget(), radios[c.to]);
         EXPECT_TRUE(radios[c.to]->isChecked());
         const std::string to = std::to_string(c.to);
