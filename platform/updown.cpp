@@ -49,8 +49,8 @@ QAccessibleInterface* accessibleUpDown(const QString& className, QObject* object
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent), repeat_(new QTimer(this))
 {
-    static const bool accessible = (QAccessible::installFactory(accessibleUpDown), true);
-    (void)accessible;
+    // Once, before any up-down is asked for its interface.
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleUpDown), true);
     resize(16, 20);
     // Tab reaches it; a click steps without taking the focus from elsewhere.
     setFocusPolicy(Qt::TabFocus);
