@@ -82,11 +82,10 @@ ThjsForm::ThjsForm(QWidget* parent) : platform::Form(parent)
     close_Btn = platform::captioned<QPushButton>(this, "閉じる", 245, 327, 75, 25);
 
     // GroupBox3, GroupBox5, GroupBox1, then the button, so the window starts
-    // at the selected radio of GroupBox3. The up-downs take no focus, and Qt
-    // leaves a pair with such a widget as it is, so they are not listed.
+    // at the selected radio of GroupBox3; each up-down after its time.
     QWidget* const order[] = {
-        dt_hyoji1_RBtn,  dt_hyoji2_RBtn, dt_nohyoji_RBtn, ck_hyoji1_RBtn, ck_hyoji2_RBtn,
-        ck_nohyoji_RBtn, kara_Edit,      made_Edit,       ikkai_CBox,     close_Btn,
+        dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn,
+        kara_Edit,      kara_UD,        made_Edit,       made_UD,        ikkai_CBox,     close_Btn,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

@@ -20,7 +20,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <functional>
 #include <tuple>
 
 TksForm* ksForm = nullptr;
@@ -50,36 +49,13 @@ private:
     static constexpr int TabPadding = 12; // both sides together
 };
 
-// A radio that reports a released mouse button or key after its own handling,
-// so that the new selection has already taken effect.
-class ReleaseRadio : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-    std::function<void()> mouseUp;
-    std::function<void()> keyUp;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QRadioButton::mouseReleaseEvent(event);
-        if (mouseUp)
-            mouseUp();
-    }
-    void keyReleaseEvent(QKeyEvent* event) override
-    {
-        QRadioButton::keyReleaseEvent(event);
-        if (keyUp)
-            keyUp();
-    }
-};
-
 // The dialog's controls: labels 13 pixels high, edits 20 and radios 17.
 const auto groupBox = &platform::captioned<QGroupBox>;
 const auto button = &platform::captioned<QPushButton>;
 
-ReleaseRadio* radio(QGroupBox* box, const std::string& caption, int left, int top, int width)
+QRadioButton* radio(QGroupBox* box, const std::string& caption, int left, int top, int width)
 {
-    return platform::captioned<ReleaseRadio>(box, caption, left, top, width, 17);
+    return platform::captioned<QRadioButton>(box, caption, left, top, width, 17);
 }
 
 QLabel* label(QWidget* parent, const std::string& caption, int left, int top, int width)
@@ -147,20 +123,16 @@ TksForm::TksForm(QWidget* parent) : platform::Form(parent)
 
     // Page 3: the editor that opens them.
     GroupBox8 = groupBox(TabSheet5, "株価データファイル、持株チェック結果ファイルを表示するエディタ", 16, 16, 385, 145);
-    auto* byAssociation = radio(GroupBox8, "テキストファイルに関連付けられたエディタを利用する", 16, 28, 353);
-    auto* namedEditor = radio(GroupBox8, "使用するエディタを設定する", 16, 52, 353);
-    kanrenzuke_RBtn = byAssociation;
-    editer_settei_RBtn = namedEditor;
+    kanrenzuke_RBtn = radio(GroupBox8, "テキストファイルに関連付けられたエディタを利用する", 16, 28, 353);
+    editer_settei_RBtn = radio(GroupBox8, "使用するエディタを設定する", 16, 52, 353);
     editer_name_Edit = edit(GroupBox8, 32, 84, 257);
     platform::restrictToShiftJis(editer_name_Edit, "");
     editer_sansyo_Btn = button(GroupBox8, "参照", 296, 82, 75, 25);
 
     // Page 4: the messages of the check run.
     GroupBox2 = groupBox(TabSheet2, "実行中のメッセージ表示", 16, 16, 385, 129);
-    auto* messagesOn = radio(GroupBox2, "メッセージを表示する", 16, 24, 353);
-    auto* messagesOff = radio(GroupBox2, "メッセージを表示しない", 16, 48, 353);
-    msg_RBtn = messagesOn;
-    nomsg_RBtn = messagesOff;
+    msg_RBtn = radio(GroupBox2, "メッセージを表示する", 16, 24, 353);
+    nomsg_RBtn = radio(GroupBox2, "メッセージを表示しない", 16, 48, 353);
     Label1 = label(GroupBox2, "終了時メッセージ表示時間", 32, 88, 150);
     msgtime_Edit = edit(GroupBox2, 184, 84, 33);
     msgtime_Edit->setReadOnly(true);
@@ -181,11 +153,11 @@ TksForm::TksForm(QWidget* parent) : platform::Form(parent)
 
     tojiru_Btn = button(this, "閉じる", 304, 272, 121, 25);
 
-    platform::tabStopAtSelected({kabboard_RBtn, kabukatu_RBtn});
-    platform::tabStopAtSelected({kanrenzuke_RBtn, editer_settei_RBtn});
-    platform::tabStopAtSelected({msg_RBtn, nomsg_RBtn});
-    platform::tabStopAtSelected({sakujyo_RBtn, nosakujyo_RBtn});
-    platform::tabStopAtSelected({jyoken_RBtn, nojyoken_RBtn});
+    platform::radioGroup({kabboard_RBtn, kabukatu_RBtn});
+    platform::radioGroup({kanrenzuke_RBtn, editer_settei_RBtn});
+    platform::radioGroup({msg_RBtn, nomsg_RBtn});
+    platform::radioGroup({sakujyo_RBtn, nosakujyo_RBtn});
+    platform::radioGroup({jyoken_RBtn, nojyoken_RBtn});
 
     ShowChoices(kankyo::EnvChoices{});
 
@@ -194,12 +166,14 @@ TksForm::TksForm(QWidget* parent) : platform::Form(parent)
     platform::connectGuarded(editer_sansyo_Btn, &QPushButton::clicked, this, &TksForm::editer_sansyo_BtnClick);
     platform::connectGuarded(msgtime_UD, &platform::UpDown::clicked, this, &TksForm::msgtime_UDClick);
     platform::connectGuarded(msgtime_UD, &platform::UpDown::mouseDown, this, &TksForm::msgtime_UDMouseDown);
-    messagesOn->mouseUp = platform::guardedHandler(this, &TksForm::msg_RBtnMouseUp);
-    messagesOff->mouseUp = platform::guardedHandler(this, &TksForm::nomsg_RBtnMouseUp);
-    messagesOn->keyUp = messagesOff->keyUp = platform::guardedHandler(this, &TksForm::UpdateMsgTimeEnabled);
-    byAssociation->mouseUp = platform::guardedHandler(this, &TksForm::kanrenzuke_RBtnMouseUp);
-    namedEditor->mouseUp = platform::guardedHandler(this, &TksForm::editer_settei_RBtnMouseUp);
-    byAssociation->keyUp = namedEditor->keyUp = platform::guardedHandler(this, &TksForm::UpdateEditorEnabled);
+    // A key released on either radio of a pair applies its rule.
+    const auto msgKeyUp = platform::guardedHandler(this, &TksForm::UpdateMsgTimeEnabled);
+    const auto editorKeyUp = platform::guardedHandler(this, &TksForm::UpdateEditorEnabled);
+    platform::onRelease(msg_RBtn, platform::guardedHandler(this, &TksForm::msg_RBtnMouseUp), msgKeyUp);
+    platform::onRelease(nomsg_RBtn, platform::guardedHandler(this, &TksForm::nomsg_RBtnMouseUp), msgKeyUp);
+    platform::onRelease(kanrenzuke_RBtn, platform::guardedHandler(this, &TksForm::kanrenzuke_RBtnMouseUp), editorKeyUp);
+    platform::onRelease(editer_settei_RBtn, platform::guardedHandler(this, &TksForm::editer_settei_RBtnMouseUp),
+                        editorKeyUp);
 }
 
 void TksForm::FormCreate()

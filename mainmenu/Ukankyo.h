@@ -39,10 +39,6 @@ public:
     void kanrenzuke_RBtnMouseUp();
     void editer_settei_RBtnMouseUp();
 
-    // The lookup parameters: FieldSep, FilePrefix, FileExt, FilePrefix2,
-    // NameColumn and CodeColumn are the ones the lookup reads.
-    const shared::PriceFileParams& LookupParams() const { return lookupParams_; }
-
     // What the company-name lookup reads at its click: the parameters, set
     // again from the source selected now, whether that is the Nifty source,
     // and the price folder as typed, not yet written.
@@ -107,7 +103,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Sets the lookup parameters from the data source selected now.
+    // The six lookup parameters (FieldSep, FilePrefix, FileExt, FilePrefix2,
+    // NameColumn, CodeColumn), set at creation and again at every lookup from
+    // the data source selected then.
     void SetLookupParams();
     shared::PriceFileParams lookupParams_;
 

@@ -13,7 +13,6 @@
 #include "shared/settings.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
@@ -166,44 +165,27 @@ TForm1::TForm1(QWidget* parent) : platform::Form(parent)
                                                           geraku_Edit,    zouka_Edit,     gensyo_Edit};
     for (int i = 0; i < mainmenu::WatchTextFields; ++i) {
         fieldEdits_[i] = fields[i];
-        // A comma or line break would split the unquoted line when read back,
-        // and the file is Shift-JIS.
-        platform::restrictToShiftJis(fields[i], ",\r\n");
+        // A comma would split the unquoted line when read back, and the file
+        // is Shift-JIS.
+        platform::restrictToShiftJis(fields[i], ",");
     }
 
     // The state of the layout; creation then shows slot 1 over it.
     platform::setText(syoken_no_Edit, "0000");
     kingaku_RBtn->setChecked(true);
     last_RBtn->setChecked(true);
-    platform::tabStopAtSelected({kingaku_RBtn, wariai_RBtn});
-    platform::tabStopAtSelected({highlow_RBtn, last_RBtn});
+    platform::radioGroup({kingaku_RBtn, wariai_RBtn});
+    platform::radioGroup({highlow_RBtn, last_RBtn});
 
     platform::connectGuarded(tugi_Btn, &QPushButton::clicked, this, &TForm1::tugi_BtnClick);
     platform::connectGuarded(mae_Btn, &QPushButton::clicked, this, &TForm1::mae_BtnClick);
     platform::connectGuarded(syuryo_Btn, &QPushButton::clicked, this, &TForm1::syuryo_BtnClick);
     platform::connectGuarded(clear_Btn, &QPushButton::clicked, this, &TForm1::clear_BtnClick);
     platform::connectGuarded(kaisya_Btn, &QPushButton::clicked, this, &TForm1::kaisya_BtnClick);
-    kingaku_RBtn->installEventFilter(this);
-    wariai_RBtn->installEventFilter(this);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool mouseUp = event->type() == QEvent::MouseButtonRelease;
-    const bool keyUp = event->type() == QEvent::KeyRelease;
-    if ((watched != kingaku_RBtn && watched != wariai_RBtn) || (!mouseUp && !keyUp))
-        return platform::Form::eventFilter(watched, event);
-    // The button takes the release first (a click selects it there), so the
-    // rule sees the new selection. Returning true ends this delivery only;
-    // an ignored event still goes on to the parent.
-    watched->event(event);
-    platform::guarded([&] {
-        if (watched == kingaku_RBtn)
-            mouseUp ? kingaku_RBtnMouseUp() : kingaku_RBtnKeyUp();
-        else
-            mouseUp ? wariai_RBtnMouseUp() : wariai_RBtnKeyUp();
-    });
-    return true;
+    platform::onRelease(kingaku_RBtn, platform::guardedHandler(this, &TForm1::kingaku_RBtnMouseUp),
+                        platform::guardedHandler(this, &TForm1::kingaku_RBtnKeyUp));
+    platform::onRelease(wariai_RBtn, platform::guardedHandler(this, &TForm1::wariai_RBtnMouseUp),
+                        platform::guardedHandler(this, &TForm1::wariai_RBtnKeyUp));
 }
 
 void TForm1::FormCreate()

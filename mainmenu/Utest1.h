@@ -97,9 +97,6 @@ public:
     QRadioButton* highlow_RBtn;
     QRadioButton* last_RBtn;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     std::string BuildRecord();
     void ShowRecord();

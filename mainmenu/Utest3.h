@@ -32,5 +32,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
-// The three windows, created once at start-up.
+// The main menu, the first of the three windows created at start-up (the
+// editor Form1 and the settings dialog ksForm follow).
 extern TForm3* Form3;

@@ -1,17 +1,35 @@
 #include "platform/application.h"
 
 #include "platform/dialogs.h"
-#include "platform/sjis.h"
+#include "platform/widgets.h"
 
 #include <QApplication>
-#include <QFont>
+#include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QPointer>
+#include <QPushButton>
+#include <QTranslator>
 
 #include <vector>
 
 namespace platform {
 
 Form::Form(QWidget* parent) : QWidget(parent) {}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    // Reached when the focused widget left the key to its window. Like Space,
+    // a held key presses once.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button && button->isEnabled() && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 namespace app {
 
@@ -32,6 +50,23 @@ State& state()
     return s;
 }
 
+// Qt's own texts (file dialog, standard buttons) in Japanese, once per
+// application; the programs' own texts are set as they are.
+void loadQtTranslation()
+{
+    static QPointer<QTranslator> loaded;
+    if (loaded)
+        return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator->load(QStringLiteral("qtbase_ja"), folder) || translator->load(QStringLiteral("qt_ja"), folder)) {
+        QCoreApplication::installTranslator(translator);
+        loaded = translator;
+    } else {
+        delete translator;
+    }
+}
+
 } // namespace
 
 void initialize(int& argc, char** argv, const std::string& title)
@@ -45,21 +80,12 @@ void initialize(int& argc, char** argv, const std::string& title)
         static int qtArgc = 1;
         new QApplication(qtArgc, qtArgv); // lives as long as the program
     }
-    QFont::insertSubstitution(sjis::toQString("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    substituteFormFont();
+    loadQtTranslation();
     // A program may run with its main window hidden while it shows a box;
     // the windows end the program through terminate().
     QApplication::setQuitOnLastWindowClosed(false);
-    setTitle(title);
-}
-
-const std::string& title()
-{
-    return state().title;
-}
-
-void setTitle(const std::string& t)
-{
-    state().title = t;
+    state().title = title;
 }
 
 void registerForm(Form* form)
@@ -69,11 +95,6 @@ void registerForm(Form* form)
     if (!s.mainForm)
         s.mainForm = form;
     guarded([form] { form->FormCreate(); });
-}
-
-Form* mainForm()
-{
-    return state().mainForm.data();
 }
 
 void setShowMainForm(bool show)
@@ -132,7 +153,7 @@ void processMessages()
 void handleException(const std::exception& error)
 {
     MessageBoxRequest request;
-    request.caption = title();
+    request.caption = state().title;
     request.text = std::string(error.what()) + ".";
     request.type = MsgDlgType::Error;
     request.buttons = MsgDlgButtons::Ok;

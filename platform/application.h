@@ -16,16 +16,22 @@ public:
     explicit Form(QWidget* parent = nullptr);
     virtual void FormCreate() {}
     virtual void FormDestroy() {}
+
+protected:
+    // Return and Enter press the focused push button, as Space does. Qt does
+    // so only in dialogs, and there a default button would take the Return of
+    // an edit too; here an edit's Return presses nothing.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 namespace app {
 
 // Creates the QApplication (unless one exists) with the program name only,
-// never the rest of the command line, substitutes the Japanese font and
-// records the program's title for the error box.
+// never the rest of the command line, substitutes the Japanese font, loads
+// Qt's own Japanese texts (for its dialogs and standard buttons, whatever the
+// locale) where they are installed and records the program's title for the
+// error box.
 void initialize(int& argc, char** argv, const std::string& title);
-const std::string& title();
-void setTitle(const std::string& title);
 
 // Registers the form (the first one becomes the main form) and runs its
 // FormCreate under the central handler.
@@ -37,7 +43,6 @@ T* createForm()
     registerForm(form);
     return form;
 }
-Form* mainForm();
 
 // Whether run() shows the main form when the loop starts.
 void setShowMainForm(bool show);

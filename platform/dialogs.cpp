@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/sjis.h"
+#include "platform/widgets.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -34,6 +35,18 @@ void centreOnScreen(QWidget* w)
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
+// A text of megabytes (a value quoted in an error) is no more readable than
+// its start and its end, and laying it out costs its size many times: the box
+// shows those, cut at whole characters, with "…" between. Spaces around it let
+// the lines break there, as a long word is never broken.
+std::string shortened(const std::string& text)
+{
+    constexpr std::size_t Kept = 80; // bytes at each end
+    if (text.size() <= 3 * Kept)
+        return text;
+    return text.substr(0, wholeCharacters(text, Kept)) + " … " + text.substr(wholeCharacters(text, text.size() - Kept));
+}
+
 ModalResult realBox(const MessageBoxRequest& request)
 {
     QMessageBox::Icon icon = QMessageBox::Critical;
@@ -45,7 +58,7 @@ ModalResult realBox(const MessageBoxRequest& request)
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (request.buttons == MsgDlgButtons::OkCancel)
         buttons |= QMessageBox::Cancel;
-    QString text = sjis::toQString(request.text);
+    QString text = sjis::toQString(shortened(request.text));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, sjis::toQString(request.caption), text, buttons);
     box.setTextFormat(Qt::PlainText);

@@ -18,7 +18,8 @@ struct MessageBoxRequest {
     MsgDlgButtons buttons = MsgDlgButtons::Ok;
 };
 
-// Every modal box of the programs goes through here. Centred on the screen.
+// Every modal box of the programs goes through here. Centred on the screen;
+// a text of more than 240 bytes shows as its start and its end.
 ModalResult showMessageBox(const MessageBoxRequest& request);
 
 // How many boxes have been shown so far: a control that sees the count change

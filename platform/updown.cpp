@@ -2,6 +2,8 @@
 
 #include "platform/dialogs.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -12,12 +14,46 @@ namespace platform {
 namespace {
 constexpr int kFirstDelayMs = 400;
 constexpr int kRepeatMs = 100;
+
+class UpDownAccessible : public QAccessibleWidget {
+public:
+    explicit UpDownAccessible(UpDown* upDown) : QAccessibleWidget(upDown, QAccessible::SpinBox) {}
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << increaseAction() << decreaseAction();
+    }
+
+    void doAction(const QString& action) override
+    {
+        auto* upDown = static_cast<UpDown*>(widget());
+        if (!upDown->isEnabled())
+            return;
+        if (action == increaseAction())
+            emit upDown->clicked(UpDown::Button::Up);
+        else if (action == decreaseAction())
+            emit upDown->clicked(UpDown::Button::Down);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* accessibleUpDown(const QString& className, QObject* object)
+{
+    if (className == QLatin1StringView(UpDown::staticMetaObject.className()) && object && object->isWidgetType())
+        return new UpDownAccessible(static_cast<UpDown*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent), repeat_(new QTimer(this))
 {
+    // Once, before any up-down is asked for its interface.
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleUpDown), true);
     resize(16, 20);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click steps without taking the focus from elsewhere.
+    setFocusPolicy(Qt::TabFocus);
     connect(repeat_, &QTimer::timeout, this, [this] {
         repeat_->setInterval(kRepeatMs);
         emitClick();
@@ -50,6 +86,37 @@ void UpDown::paintEvent(QPaintEvent*)
         style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &painter,
                                this);
     }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        focus.backgroundColor = palette().button().color();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void UpDown::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up: emit clicked(Button::Up); break;
+    case Qt::Key_Down: emit clicked(Button::Down); break;
+    // The large step has no way down, so PageDown has no meaning here.
+    case Qt::Key_PageUp: emit mouseDown(Qt::RightButton); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void UpDown::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void UpDown::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void UpDown::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,9 @@
 #pragma once
 // An up-down control bound to no edit: it only reports which arrow was
-// clicked (repeating while held) and which mouse button was pressed.
+// clicked (repeating while held) and which mouse button was pressed. It is a
+// Tab stop, and its keys stand for the mouse: Up and Down for a click on that
+// arrow, PageUp for the right button (the large step). A spin button to
+// accessibility tools, whose increase and decrease act as the arrows.
 #include <QWidget>
 
 class QTimer;
@@ -21,6 +24,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Button buttonAt(const QPoint& pos) const;

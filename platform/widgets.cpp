@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,8 +20,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,9 @@ namespace {
 // caption.
 constexpr int kBorder = 4;
 constexpr int kCaption = 19;
+
+// The font of every window.
+const std::string FormFont = "ＭＳ Ｐゴシック";
 
 // What setText showed in an edit and the bytes it came from: while the edit
 // still shows that text, text() gives those bytes back unchanged (codes that
@@ -50,8 +54,9 @@ public:
     {
         for (char c : refused)
             refused_ += QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
-        refused_ += QChar(u'\r');
-        refused_ += QChar(u'\n');
+        for (char16_t c = 0; c < 0x20; ++c)
+            refused_ += QChar(c);
+        refused_ += QChar(u'\x7F');
     }
 
     // Refuses only what the investor adds: a character that is refused, has no
@@ -72,6 +77,79 @@ public:
 private:
     QString refused_;
     const QLineEdit* edit_;
+};
+
+// The keys of one radio group; lives as long as its first radio.
+class RadioGroupKeys : public QObject {
+public:
+    explicit RadioGroupKeys(std::initializer_list<QRadioButton*> group) : QObject(*group.begin()), radios(group) {}
+
+    void updateTabStops()
+    {
+        const bool any =
+            std::any_of(radios.begin(), radios.end(), [](const QRadioButton* r) { return r->isChecked(); });
+        for (QRadioButton* r : radios) {
+            const bool stop = any ? r->isChecked() : r == radios.front();
+            r->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    }
+
+    const std::vector<QRadioButton*> radios;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        int step = 0;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: step = -1; break;
+        case Qt::Key_Down:
+        case Qt::Key_Right: step = 1; break;
+        default: return false;
+        }
+        const auto from = std::find(radios.begin(), radios.end(), watched);
+        const auto count = static_cast<std::ptrdiff_t>(radios.size());
+        for (std::ptrdiff_t k = 1; k < count; ++k) {
+            QRadioButton* next = radios[static_cast<std::size_t>(((from - radios.begin()) + step * k + count) % count)];
+            if (!next->isEnabled())
+                continue;
+            next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            next->setChecked(true);
+            break;
+        }
+        return true;
+    }
+};
+
+// Runs its hooks after the radio has taken a release.
+class ReleaseHooks : public QObject {
+public:
+    ReleaseHooks(QRadioButton* radio, std::function<void()> mouseUp, std::function<void()> keyUp)
+        : QObject(radio), mouseUp_(std::move(mouseUp)), keyUp_(std::move(keyUp))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const std::function<void()>* hook = event->type() == QEvent::MouseButtonRelease ? &mouseUp_
+                                            : event->type() == QEvent::KeyRelease       ? &keyUp_
+                                                                                        : nullptr;
+        if (!hook)
+            return false;
+        // The radio first (a click selects it there). Returning true ends this
+        // delivery only: an event the radio ignored still goes on to its parent.
+        watched->event(event);
+        if (*hook)
+            (*hook)();
+        return true;
+    }
+
+private:
+    std::function<void()> mouseUp_;
+    std::function<void()> keyUp_;
 };
 
 } // namespace
@@ -112,9 +190,25 @@ void setHint(QWidget* widget, const std::string& hint)
     widget->setToolTip(qstr(hint));
 }
 
+std::size_t wholeCharacters(const std::string& text, std::size_t maxBytes)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        // A lead byte at the very end stands alone.
+        const bool pair = sjis::isLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size();
+        const std::size_t next = end + (pair ? 2 : 1);
+        if (next > maxBytes)
+            break;
+        end = next;
+    }
+    return end;
+}
+
 void setText(QLineEdit* edit, const std::string& text)
 {
-    const QString shown = qstr(text);
+    // Only the part shown is converted and laid out.
+    const QString shown =
+        text.size() <= ShownBytes ? qstr(text) : qstr(text.substr(0, wholeCharacters(text, ShownBytes)));
     // Before the text goes in, so that the validator already knows it.
     edit->setProperty(kLoadedBytes, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     edit->setProperty(kLoadedText, shown);
@@ -223,9 +317,14 @@ std::string lines(Memo* memo)
 
 void applyFormFont(QWidget* window)
 {
-    QFont font(qstr("ＭＳ Ｐゴシック"));
+    QFont font(qstr(FormFont));
     font.setPixelSize(12);
     window->setFont(font);
+}
+
+void substituteFormFont()
+{
+    QFont::insertSubstitution(qstr(FormFont), QStringLiteral("IPAPGothic"));
 }
 
 void setFormBounds(QWidget* window, int left, int top, int outerWidth, int outerHeight)
@@ -256,20 +355,19 @@ void restrictToShiftJis(QLineEdit* edit, const std::string& refused)
     edit->setValidator(new ShiftJisValidator(refused, edit));
 }
 
-void tabStopAtSelected(std::initializer_list<QRadioButton*> group)
+void radioGroup(std::initializer_list<QRadioButton*> group)
 {
-    const auto radios = std::make_shared<const std::vector<QRadioButton*>>(group);
-    const auto update = [radios] {
-        const bool any =
-            std::any_of(radios->begin(), radios->end(), [](const QRadioButton* r) { return r->isChecked(); });
-        for (QRadioButton* r : *radios) {
-            const bool stop = any ? r->isChecked() : r == radios->front();
-            r->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
-        }
-    };
-    for (QRadioButton* r : *radios)
-        QObject::connect(r, &QAbstractButton::toggled, r, update);
-    update();
+    auto* keys = new RadioGroupKeys(group);
+    keys->updateTabStops();
+    for (QRadioButton* r : keys->radios) {
+        QObject::connect(r, &QAbstractButton::toggled, keys, &RadioGroupKeys::updateTabStops);
+        r->installEventFilter(keys);
+    }
+}
+
+void onRelease(QRadioButton* radio, std::function<void()> mouseUp, std::function<void()> keyUp)
+{
+    radio->installEventFilter(new ReleaseHooks(radio, std::move(mouseUp), std::move(keyUp)));
 }
 
 QLineEdit* lengthFreeEdit(QWidget* parent, int left, int top, int width, int height)
@@ -290,7 +388,7 @@ DisplayModeGroup displayModeGroup(QWidget* parent, const std::string& caption, c
     for (int i = 0; i < 3; ++i)
         *radios[i] = captioned<QRadioButton>(group.box, captions[i], radioLeft, radioTop + 24 * i, radioWidths[i], 17);
     group.always->setChecked(true);
-    tabStopAtSelected({group.always, group.onHit, group.never});
+    radioGroup({group.always, group.onHit, group.never});
     return group;
 }
 

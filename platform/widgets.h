@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -29,8 +30,17 @@ void setCaption(QGroupBox* box, const std::string& caption);
 void setTabCaption(QTabWidget* tabs, int index, const std::string& caption);
 void setHint(QWidget* widget, const std::string& hint);
 
+// An edit shows at most the first ShownBytes of a text, cut at a whole
+// character: a longer text is no more use on the screen and costs its layout.
+// While the edit still shows what setText put there, text() gives back every
+// byte set; once the investor changed it, what it shows (the hidden rest is
+// dropped, as the investor saw the field).
+constexpr std::size_t ShownBytes = 32 * 1024;
 void setText(QLineEdit* edit, const std::string& text);
 std::string text(const QLineEdit* edit); // throws EConvertError if not Shift-JIS
+// The length of the longest start of text, at most maxBytes long, that ends
+// at a whole Shift-JIS character.
+std::size_t wholeCharacters(const std::string& text, std::size_t maxBytes);
 void appendLine(QPlainTextEdit* memo, const std::string& line);
 std::string lines(const QPlainTextEdit* memo); // for tests: lines joined by "\n"
 
@@ -60,8 +70,10 @@ private:
 void appendLine(Memo* memo, const std::string& line);
 std::string lines(Memo* memo); // builds the memo
 
-// "ＭＳ Ｐゴシック" at 12 pixels (the desktop substitutes IPAPGothic).
+// "ＭＳ Ｐゴシック" at 12 pixels.
 void applyFormFont(QWidget* window);
+// Lets the desktop show that font as IPAPGothic; once, at start-up.
+void substituteFormFont();
 
 // Window sizes are given as outer sizes; the client area is that less
 // a 4-pixel frame each side and a 19-pixel title bar.
@@ -69,13 +81,21 @@ void setFormBounds(QWidget* window, int left, int top, int outerWidth, int outer
 void setFormSize(QWidget* window, int outerWidth, int outerHeight); // centred on screen
 void place(QWidget* control, int left, int top, int width, int height);
 
-// Edits that refuse, at input, characters without a Shift-JIS form and the
-// given ASCII characters (for example "," and line breaks).
+// Edits that refuse, at input, characters without a Shift-JIS form, control
+// characters (C0 and DEL: the readers stop at 0x1A and end lines at CR and
+// LF) and the given ASCII characters (for example ",").
 void restrictToShiftJis(QLineEdit* edit, const std::string& refused);
 
-// The radios of one group keyed as on the desktop: Tab stops only at the
-// selected radio (at the first while none is), arrow keys move within.
-void tabStopAtSelected(std::initializer_list<QRadioButton*> group);
+// The radios of one group, in their order, keyed as on the desktop: Tab stops
+// only at the selected radio (at the first while none is); the arrow keys,
+// Up and Left back, Down and Right on, select and focus the next enabled radio
+// of the group, wrapping at its ends, however the radios stand.
+void radioGroup(std::initializer_list<QRadioButton*> group);
+
+// Runs mouseUp when a mouse button, keyUp when a key is released on the radio,
+// after the radio's own handling of the release, so that both see the
+// selection the release (or the key press before it) made.
+void onRelease(QRadioButton* radio, std::function<void()> mouseUp, std::function<void()> keyUp);
 
 // The kit the forms are built with.
 
@@ -95,7 +115,7 @@ QLineEdit* lengthFreeEdit(QWidget* parent, int left, int top, int width, int hei
 
 // A display-mode group as the settings dialog and trelview show it: the box
 // and its radios "いつも表示する" (selected), "チェックにかかった場合のみ表示する"
-// and "表示しない", 17 pixels high and 24 apart, Tab stopping at the selected.
+// and "表示しない", 17 pixels high and 24 apart, keyed as one radio group.
 struct DisplayModeGroup {
     QGroupBox* box;
     QRadioButton* always;

@@ -105,11 +105,12 @@ done
 click "$menu" 150 120        # 終了
 wait "${pids[-1]}" || true
 
-# trelscan: the check run with messages on, before its countdown ends.
+# trelscan: the check run with messages on, counting down: with 30 seconds
+# the line 終了25秒前 comes five seconds after the run, 終了20秒前 ten.
 ./trelscan &
 pids+=($!)
 check="$(window 株価監視画面)"
-sleep 2
+sleep 7
 shoot "$check" checkrun
 kill "${pids[-1]}" 2>/dev/null || true
 

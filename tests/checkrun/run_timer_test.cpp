@@ -190,6 +190,27 @@ TEST_F(RunTest, ButtonStopsTheCountdownThenEndsTheProgram)
     EXPECT_TRUE(platform::app::terminated());
 }
 
+// Return on the focused button presses it, as the mouse does.
+TEST_F(RunTest, ReturnPressesTheButton)
+{
+    form->Timer1->stop();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Utrelscan::ExitState = "abend and exit";
+    Utrelscan::ButtonState = "stop";
+    Utrelscan::Countdown = 4;
+    platform::setCaption(form->util_Btn, "中止");
+    form->util_Btn->setFocus(Qt::TabFocusReason);
+
+    testing_support::pressKey(Qt::Key_Return);
+    EXPECT_EQ(Utrelscan::ButtonState, "end");
+    EXPECT_EQ(form->util_Btn->text(), platform::qstr("終了"));
+    EXPECT_FALSE(platform::app::terminated());
+    testing_support::pressKey(Qt::Key_Return);
+    EXPECT_TRUE(platform::app::terminated());
+}
+
 TEST_F(RunTest, ButtonEndsTheProgramUnlessACountdownRuns)
 {
     for (const char* state : {"", "end"}) {

@@ -438,13 +438,13 @@ TEST_F(TrelviewWindow, ControlsSitInTheirGroupsWithTheirCaptionsHintsAndTabOrder
     EXPECT_TRUE(w.kara_Edit->isReadOnly());
     EXPECT_TRUE(w.made_Edit->isReadOnly());
 
-    // Tab order: GroupBox3, GroupBox5, GroupBox1, then the button. The
-    // up-downs take no focus.
-    EXPECT_EQ(w.kara_UD->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(w.made_UD->focusPolicy(), Qt::NoFocus);
+    // Tab order: GroupBox3, GroupBox5, GroupBox1, then the button; each
+    // up-down after its time.
+    EXPECT_EQ(w.kara_UD->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(w.made_UD->focusPolicy(), Qt::TabFocus);
     const QWidget* const order[] = {
-        w.dt_hyoji1_RBtn,  w.dt_hyoji2_RBtn, w.dt_nohyoji_RBtn, w.ck_hyoji1_RBtn, w.ck_hyoji2_RBtn,
-        w.ck_nohyoji_RBtn, w.kara_Edit,      w.made_Edit,       w.ikkai_CBox,     w.close_Btn,
+        w.dt_hyoji1_RBtn, w.dt_hyoji2_RBtn, w.dt_nohyoji_RBtn, w.ck_hyoji1_RBtn, w.ck_hyoji2_RBtn, w.ck_nohyoji_RBtn,
+        w.kara_Edit,      w.kara_UD,        w.made_Edit,       w.made_UD,        w.ikkai_CBox,     w.close_Btn,
     };
     std::vector<const QWidget*> chain;
     QWidget* next = w.dt_hyoji1_RBtn;
@@ -491,7 +491,8 @@ TEST_F(TrelviewWindow, FocusStartsAtTheSelectedRadioOfTheFirstGroupAndTabWalksTh
         QRadioButton* const check = w.*c.checkRadio;
         EXPECT_EQ(QApplication::focusWidget(), day);
 
-        const std::vector<QWidget*> walk = {check, w.kara_Edit, w.made_Edit, w.ikkai_CBox, w.close_Btn, day};
+        const std::vector<QWidget*> walk = {check,     w.kara_Edit,  w.kara_UD,   w.made_Edit,
+                                            w.made_UD, w.ikkai_CBox, w.close_Btn, day};
         for (QWidget* expected : walk) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
@@ -548,5 +549,68 @@ TEST_F(TrelviewWindow, TheTimesAreNamedByTheWordsAfterThem)
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.edit);
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name), platform::qstr(p.name));
+    }
+}
+
+// The keys instead of the mouse: Up and Down on a focused up-down step it as
+// its arrows, PageUp as the right button (PageDown steps nothing); the arrows
+// move within a radio group, wrapping; Return presses the focused button.
+TEST_F(TrelviewWindow, KeysDoWhatTheMouseDoes)
+{
+    using Control = QWidget* (*)(ThjsForm&);
+    struct Case {
+        const char* what;
+        std::string checkMode;
+        Control focused;
+        Qt::Key key;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"up on kara_UD",
+         "hyoji2",
+         [](ThjsForm& w) -> QWidget* { return w.kara_UD; },
+         Qt::Key_Up,
+         {"00:00", "12:00", "ikkai", "hyoji1", "hyoji2"}},
+        {"down on kara_UD",
+         "hyoji2",
+         [](ThjsForm& w) -> QWidget* { return w.kara_UD; },
+         Qt::Key_Down,
+         {"23:58", "12:00", "ikkai", "hyoji1", "hyoji2"}},
+        {"page up on made_UD",
+         "hyoji2",
+         [](ThjsForm& w) -> QWidget* { return w.made_UD; },
+         Qt::Key_PageUp,
+         {"23:59", "13:00", "ikkai", "hyoji1", "hyoji2"}},
+        {"page down on made_UD",
+         "hyoji2",
+         [](ThjsForm& w) -> QWidget* { return w.made_UD; },
+         Qt::Key_PageDown,
+         {"23:59", "12:00", "ikkai", "hyoji1", "hyoji2"}},
+        {"up on the first radio",
+         "hyoji2",
+         [](ThjsForm& w) -> QWidget* { return w.dt_hyoji1_RBtn; },
+         Qt::Key_Up,
+         {"23:59", "12:00", "ikkai", "nohyoji", "hyoji2"}},
+        {"down on the middle radio",
+         "hyoji2",
+         [](ThjsForm& w) -> QWidget* { return w.ck_hyoji2_RBtn; },
+         Qt::Key_Down,
+         {"23:59", "12:00", "ikkai", "hyoji1", "nohyoji"}},
+        {"right on the last radio",
+         "nohyoji",
+         [](ThjsForm& w) -> QWidget* { return w.ck_nohyoji_RBtn; },
+         Qt::Key_Right,
+         {"23:59", "12:00", "ikkai", "hyoji1", "hyoji1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThjsForm& w = openWith(crlf({"23:59", "12:00", "ikkai", "hyoji1", c.checkMode}));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        c.focused(w)->setFocus(Qt::TabFocusReason);
+        testing_support::pressKey(c.key);
+        w.close_Btn->setFocus(Qt::TabFocusReason);
+        testing_support::pressKey(Qt::Key_Return);
+        EXPECT_TRUE(platform::app::terminated());
+        EXPECT_EQ(readBytes(file()), crlf(c.written));
     }
 }

@@ -505,3 +505,64 @@ TEST_F(EditorForm, FailedWriteKeepsTheEarlierFileAndTheWindowAndTheStoredSlot)
     expected[0] = "9999,,,,,,,,,,,kingaku,last";
     EXPECT_EQ(file(), crlf(expected));
 }
+
+// The keys instead of the mouse: the arrows move within each radio pair,
+// whichever arrow, wrapping, and the enabling rule follows at once; Return
+// presses the focused button and nothing when an edit has the focus.
+TEST_F(EditorForm, KeysDoWhatTheMouseDoes)
+{
+    using testing_support::pressKey;
+    std::vector<std::string> lines = defaults();
+    lines[1] = "1301,青葉電機,,,,,,,,,,kingaku,last";
+    writeBytes(dir.path() / "kansidtf.dat", crlf(lines));
+    create();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    const struct {
+        QRadioButton* from;
+        Qt::Key key;
+        QRadioButton* to;
+    } arrows[] = {
+        {form->kingaku_RBtn, Qt::Key_Down, form->wariai_RBtn},  {form->wariai_RBtn, Qt::Key_Down, form->kingaku_RBtn},
+        {form->kingaku_RBtn, Qt::Key_Up, form->wariai_RBtn},    {form->wariai_RBtn, Qt::Key_Left, form->kingaku_RBtn},
+        {form->kingaku_RBtn, Qt::Key_Right, form->wariai_RBtn}, {form->wariai_RBtn, Qt::Key_Up, form->kingaku_RBtn},
+        {form->last_RBtn, Qt::Key_Up, form->highlow_RBtn},      {form->highlow_RBtn, Qt::Key_Down, form->last_RBtn},
+        {form->last_RBtn, Qt::Key_Right, form->highlow_RBtn},
+    };
+    for (const auto& a : arrows) {
+        a.from->setFocus(Qt::TabFocusReason);
+        pressKey(a.key);
+        EXPECT_EQ(QApplication::focusWidget(), a.to);
+        EXPECT_TRUE(a.to->isChecked());
+        EXPECT_EQ(form->jyogen_Edit->isEnabled(), form->kingaku_RBtn->isChecked());
+        EXPECT_EQ(form->kijyun_Edit->isEnabled(), form->wariai_RBtn->isChecked());
+    }
+    EXPECT_EQ(shown(), "0000,,,,,,,,,,,kingaku,highlow");
+
+    testing_support::MessageBoxScript boxes;
+    const struct {
+        QWidget* focused;
+        std::string slot;
+        std::size_t boxes;
+    } presses[] = {
+        {form->syoken_no_Edit, "1", 0}, // an edit's Return presses nothing
+        {form->tugi_Btn, "2", 0},
+        {form->mae_Btn, "1", 0},
+        {form->clear_Btn, "1", 1}, // asks; answered Cancel
+    };
+    for (const auto& p : presses) {
+        p.focused->setFocus(Qt::TabFocusReason);
+        boxes.answer(platform::ModalResult::Cancel);
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(text(form->kansi_no_Edit), p.slot);
+        EXPECT_EQ(boxes.shown.size(), p.boxes);
+        boxes.answers.clear();
+    }
+    form->syuryo_Btn->setFocus(Qt::TabFocusReason);
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    lines[0] = "0000,,,,,,,,,,,kingaku,highlow";
+    EXPECT_EQ(file(), crlf(lines));
+}

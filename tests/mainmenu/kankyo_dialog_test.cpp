@@ -111,12 +111,12 @@ TEST_F(KankyoDialog, WithoutFileShowsDefaultsAndEveryCloseWritesThem)
     EXPECT_FALSE(ksForm->editer_name_Edit->isEnabled());
     EXPECT_FALSE(ksForm->editer_sansyo_Btn->isEnabled());
     EXPECT_EQ(ksForm->msgtime_UD->toolTip(), platform::qstr("右クリック１０秒、左クリックで１秒変更できます"));
-    EXPECT_EQ(ksForm->LookupParams().FieldSep, ",");
-    EXPECT_EQ(ksForm->LookupParams().FilePrefix, "kb");
-    EXPECT_EQ(ksForm->LookupParams().FileExt, ".dat");
-    EXPECT_EQ(ksForm->LookupParams().FilePrefix2, "");
-    EXPECT_EQ(ksForm->LookupParams().NameColumn, 8);
-    EXPECT_EQ(ksForm->LookupParams().CodeColumn, 7);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FieldSep, ",");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FilePrefix, "kb");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FileExt, ".dat");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FilePrefix2, "");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.NameColumn, 8);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.CodeColumn, 7);
     EXPECT_FALSE(testing_support::exists(dir.path() / "kankyof.dat")); // nothing written at creation
 
     // "閉じる" and the title bar write the same ten lines.
@@ -219,6 +219,86 @@ TEST_F(KankyoDialog, TabEntersEachRadioGroupAtItsSelectedRadio)
     EXPECT_EQ(QApplication::focusWidget(), ksForm->dt_hyoji1_RBtn);
 }
 
+// The keys instead of the mouse. Tab reaches the up-down after the message
+// time; Up, Down and PageUp on it step as its arrows and its right button.
+// The arrows move within every radio group, wrapping, and the enabling rules
+// follow at once. Return presses the focused button.
+TEST_F(KankyoDialog, KeysDoWhatTheMouseDoes)
+{
+    using testing_support::pressKey;
+    create();
+    Form3->kankyo_BtnClick();
+    ksForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ksForm));
+    TksForm* f = ksForm;
+
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    f->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    for (QWidget* expected : {static_cast<QWidget*>(f->msg_RBtn), static_cast<QWidget*>(f->msgtime_Edit),
+                              static_cast<QWidget*>(f->msgtime_UD), static_cast<QWidget*>(f->tojiru_Btn)}) {
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+    const struct {
+        std::string before;
+        Qt::Key key;
+        std::string after;
+    } steps[] = {
+        {"5", Qt::Key_Up, "6"},       {"60", Qt::Key_Up, "60"},    {"5", Qt::Key_Down, "4"},
+        {"1", Qt::Key_Down, "1"},     {"5", Qt::Key_PageUp, "15"}, {"51", Qt::Key_PageUp, "1"},
+        {"5", Qt::Key_PageDown, "5"},
+    };
+    for (const auto& c : steps) {
+        platform::setText(f->msgtime_Edit, c.before);
+        f->msgtime_UD->setFocus(Qt::TabFocusReason);
+        pressKey(c.key);
+        EXPECT_EQ(platform::text(f->msgtime_Edit), c.after) << c.before << " " << QTest::toString(c.key);
+    }
+
+    const struct {
+        QWidget* page;
+        QRadioButton* from;
+        Qt::Key key;
+        QRadioButton* to;
+    } arrows[] = {
+        {f->TabSheet1, f->kabboard_RBtn, Qt::Key_Down, f->kabukatu_RBtn},
+        {f->TabSheet1, f->kabukatu_RBtn, Qt::Key_Down, f->kabboard_RBtn},
+        {f->TabSheet3, f->dt_hyoji1_RBtn, Qt::Key_Up, f->dt_nohyoji_RBtn},
+        {f->TabSheet3, f->ck_hyoji1_RBtn, Qt::Key_Right, f->ck_hyoji2_RBtn},
+        {f->TabSheet5, f->kanrenzuke_RBtn, Qt::Key_Right, f->editer_settei_RBtn},
+        {f->TabSheet2, f->msg_RBtn, Qt::Key_Left, f->nomsg_RBtn},
+        {f->TabSheet4, f->sakujyo_RBtn, Qt::Key_Up, f->nosakujyo_RBtn},
+        {f->TabSheet4, f->nojyoken_RBtn, Qt::Key_Down, f->jyoken_RBtn},
+    };
+    for (const auto& a : arrows) {
+        f->PageControl1->setCurrentWidget(a.page);
+        a.from->setFocus(Qt::TabFocusReason);
+        pressKey(a.key);
+        EXPECT_EQ(QApplication::focusWidget(), a.to);
+        EXPECT_TRUE(a.to->isChecked());
+    }
+    EXPECT_TRUE(f->editer_name_Edit->isEnabled());
+    EXPECT_TRUE(f->editer_sansyo_Btn->isEnabled());
+    EXPECT_FALSE(f->msgtime_Edit->isEnabled());
+    EXPECT_FALSE(f->msgtime_UD->isEnabled());
+
+    // Return on a browse button opens the dialog; on "閉じる" it closes.
+    std::vector<std::string> asked;
+    platform::setOpenDialogHandler([&](const platform::OpenDialogRequest& r) {
+        asked.push_back(r.title);
+        return std::optional<std::string>();
+    });
+    f->PageControl1->setCurrentWidget(f->TabSheet5);
+    f->editer_sansyo_Btn->setFocus(Qt::TabFocusReason);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(asked, std::vector<std::string>{"参照するファイルを選択してください"});
+    f->tojiru_Btn->setFocus(Qt::TabFocusReason);
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(written(), crlf({"kabboard", "A:\\株価データ", "nohyoji", "hyoji2", "nomsg", "5", "nosakujyo", "jyoken",
+                               "editerset", "A:\\Windows\\Notepad.exe"}));
+}
+
 TEST_F(KankyoDialog, TheMessageTimeIsNamedByItsLabelAndTheFoldersByTheirGroups)
 {
     create();
@@ -251,11 +331,11 @@ TEST_F(KankyoDialog, EmptyFileSelectsTheLastChoices)
     EXPECT_FALSE(ksForm->msgtime_UD->isEnabled());
     EXPECT_TRUE(ksForm->editer_name_Edit->isEnabled());
     EXPECT_TRUE(ksForm->editer_sansyo_Btn->isEnabled());
-    EXPECT_EQ(ksForm->LookupParams().FilePrefix, "W");
-    EXPECT_EQ(ksForm->LookupParams().FileExt, "");
-    EXPECT_EQ(ksForm->LookupParams().FilePrefix2, "N");
-    EXPECT_EQ(ksForm->LookupParams().NameColumn, 1);
-    EXPECT_EQ(ksForm->LookupParams().CodeColumn, 10);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FilePrefix, "W");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FileExt, "");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FilePrefix2, "N");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.NameColumn, 1);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.CodeColumn, 10);
     ksForm->close();
     EXPECT_EQ(written(),
               crlf({"kabukatu", "", "nohyoji", "nohyoji", "nomsg", "", "nosakujyo", "nojyoken", "editerset", ""}));
@@ -514,10 +594,10 @@ TEST_F(KankyoDialog, UnreadableFileStillLeavesAConsistentDialog)
     EXPECT_TRUE(ksForm->msgtime_Edit->isEnabled());
     EXPECT_FALSE(ksForm->editer_name_Edit->isEnabled());
     EXPECT_FALSE(ksForm->editer_sansyo_Btn->isEnabled());
-    EXPECT_EQ(ksForm->LookupParams().FieldSep, ",");
-    EXPECT_EQ(ksForm->LookupParams().FilePrefix, "kb");
-    EXPECT_EQ(ksForm->LookupParams().CodeColumn, 7);
-    EXPECT_EQ(ksForm->LookupParams().NameColumn, 8);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FieldSep, ",");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.FilePrefix, "kb");
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.CodeColumn, 7);
+    EXPECT_EQ(ksForm->CurrentLookupSource().params.NameColumn, 8);
     fs::remove(dir.path() / "kankyof.dat");
 }
 

@@ -117,4 +117,32 @@ TEST_F(MainMenu, EndButtonAndTitleBarEndTheProgramWritingNothing)
     EXPECT_FALSE(testing_support::exists(dir.path() / "kansidtf.dat"));
 }
 
+// Return presses the focused button, as Space and the mouse do.
+TEST_F(MainMenu, ReturnPressesTheFocusedButton)
+{
+    testing_support::ShellRecorder shell;
+    Form3->show();
+    Form3->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
+    const struct {
+        QPushButton* button;
+        std::function<bool()> pressed;
+    } cases[] = {
+        {Form3->settei_Btn, [] { return Form1->isVisible(); }},
+        {Form3->jikko_Btn, [&shell] { return shell.calls.size() == 1 && shell.calls[0].file == "./trelscan"; }},
+        {Form3->kankyo_Btn, [] { return ksForm->isVisible(); }},
+        {Form3->help_Btn, [&shell] { return shell.calls.size() == 2 && shell.calls[1].file == "treldoc.hlp"; }},
+        {Form3->syuryo_Btn, [] { return platform::app::terminated(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        Form3->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
+        c.button->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(c.pressed());
+        testing_support::pressKey(Qt::Key_Return);
+        EXPECT_TRUE(c.pressed());
+    }
+}
+
 } // namespace

@@ -48,7 +48,8 @@ protected:
     void SetUp() override
     {
         app::reset();
-        app::setTitle("trelscan");
+        int argc = 0;
+        app::initialize(argc, nullptr, "trelscan");
         events.clear();
     }
     void TearDown() override { app::reset(); }
@@ -135,7 +136,6 @@ TEST_F(Application, FailingCreationIsShownAndTheFormStillExists)
     auto* main = app::createForm<RecordingForm>();
     RecordingForm* second = new RecordingForm("second", true);
     app::registerForm(second);
-    EXPECT_EQ(app::mainForm(), main);
     EXPECT_TRUE(main->created);
     EXPECT_FALSE(second->created);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -153,17 +153,20 @@ TEST_F(Application, RunShowsTheMainFormAndEndsOnTerminate)
     boxes.answer(ModalResult::Ok);
     auto* main = new RecordingForm("main", false, true);
     app::registerForm(main);
-    app::registerForm(new RecordingForm("other"));
+    auto* other = new RecordingForm("other");
+    app::registerForm(other);
     bool shownInLoop = false;
+    bool otherShown = true;
     QTimer::singleShot(0, main, [&] {
-        shownInLoop = main->isVisible();
+        shownInLoop = main->isVisible(); // the first form registered is the main form
+        otherShown = other->isVisible();
         EXPECT_FALSE(app::terminated());
         app::terminate();
         EXPECT_TRUE(app::terminated());
     });
     EXPECT_EQ(app::run(), 0);
     EXPECT_TRUE(shownInLoop);
-    EXPECT_EQ(app::mainForm(), nullptr);
+    EXPECT_FALSE(otherShown);
     // FormDestroy failing is shown; the form is deleted all the same.
     EXPECT_EQ(events, (std::vector<std::string>{"main created", "other created", "other destroyed", "other deleted",
                                                 "main destroyed", "main deleted"}));
@@ -176,7 +179,13 @@ TEST_F(Application, HiddenMainFormStaysHiddenAndAClosedWindowDoesNotEndTheLoop)
     char name[] = "test";
     char* argv[] = {name, nullptr};
     app::initialize(argc, argv, "trelview");
-    EXPECT_EQ(app::title(), "trelview");
+    {
+        MessageBoxScript boxes;
+        boxes.answer(ModalResult::Ok);
+        guarded([] { throw EConvertError("x"); });
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "trelview"); // the error box's title
+    }
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
 
     auto* main = app::createForm<RecordingForm>();

@@ -1,3 +1,4 @@
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/sjis.h"
@@ -6,12 +7,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace platform;
 using namespace testing_support;
@@ -109,6 +113,79 @@ TEST(RealDialogs, AChoiceWithoutShiftJisFormRaisesTheConversionError)
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     EXPECT_THROW(openFileDialog({"x", "dummy.dat"}), EConvertError);
+}
+
+// A value of megabytes quoted in an error: the box shows the start and the
+// end of the text, so it neither lays out megabytes nor loses its sense.
+TEST(RealDialogs, ABoxShowsAVeryLongTextByItsStartAndEnd)
+{
+    setMessageBoxHandler({});
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"'" + std::string(20 << 20, '9') + "' は時刻ではありません.",
+         "'" + std::string(79, '9') + " … " + std::string(57, '9') + "' は時刻ではありません."},
+        {"'" + std::string(200, '9') + "株' は整数ではありません.",
+         "'" + std::string(200, '9') + "株' は整数ではありません."},
+        // Cut at whole characters.
+        {std::string(79, 'a') + "株" + std::string(1000, 'b') + "株" + std::string(79, 'c'),
+         std::string(79, 'a') + " … 株" + std::string(79, 'c')},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            shown = sjis::fromQString(box->text());
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(showMessageBox({"trelview", c.text, MsgDlgType::Error, MsgDlgButtons::Ok}), ModalResult::Ok);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// Qt's own texts of its dialogs read Japanese, whatever the locale, once the
+// program has started; the programs' own captions stay as they are.
+TEST(RealDialogs, QtsOwnTextsAreJapanese)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(folder + QStringLiteral("/qtbase_ja.qm")))
+        GTEST_SKIP() << "Qt's Japanese texts are not installed (qt6-translations-l10n)";
+    int argc = 0;
+    app::initialize(argc, nullptr, "vantrel");
+    TempDir dir;
+    setOpenDialogHandler({});
+    QString title;
+    std::vector<QString> labels;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        for (const auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept,
+                                 QFileDialog::Reject})
+            labels.push_back(dialog->labelText(label));
+        dialog->reject();
+    });
+    openFileDialog({"参照するファイルを選択してください", ""});
+    EXPECT_EQ(title, q(u8"参照するファイルを選択してください"));
+    const QString english[] = {QStringLiteral("Look in:"), QStringLiteral("File &name:"),
+                               QStringLiteral("Files of type:")};
+    ASSERT_EQ(labels.size(), 5u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(labels[static_cast<std::size_t>(i)], english[i]);
+    EXPECT_EQ(labels[3], q(u8"開く"));
+    EXPECT_EQ(labels[4], q(u8"キャンセル"));
+
+    setMessageBoxHandler({});
+    std::vector<QString> buttons;
+    QString text;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        for (const auto which : {QMessageBox::Ok, QMessageBox::Cancel})
+            buttons.push_back(box->button(which)->text());
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(messageDlg("このデータを消去します。\r\nよろしいですか？", MsgDlgType::Warning, MsgDlgButtons::OkCancel),
+              ModalResult::Cancel);
+    EXPECT_EQ(text, q(u8"このデータを消去します。\nよろしいですか？"));
+    EXPECT_EQ(buttons, (std::vector<QString>{QStringLiteral("OK"), q(u8"キャンセル")}));
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "platform/updown.h"
 
 #include "platform/dialogs.h"
+#include "platform/widgets.h"
 #include "tests/support/support.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -86,6 +90,100 @@ TEST(UpDown, ABoxShownByTheArrowStopsTheRepeat)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(boxes.shown.size(), 1u);
     QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, QPoint(8, 3));
+}
+
+// Up and Down act as a click on that arrow, PageUp as the right button; the
+// large step has no way down. A disabled up-down is no Tab stop.
+TEST(UpDown, TabReachesItAndItsKeysStandForTheMouse)
+{
+    QWidget window;
+    QWidget before(&window);
+    before.setFocusPolicy(Qt::TabFocus);
+    auto* control = new UpDown(&window);
+    QWidget after(&window);
+    after.setFocusPolicy(Qt::TabFocus);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before.setFocus();
+    QTest::keyClick(&before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+
+    const struct {
+        Qt::Key key;
+        std::vector<std::string> events;
+    } cases[] = {
+        {Qt::Key_Up, {"up"}},   {Qt::Key_Down, {"down"}}, {Qt::Key_PageUp, {"down right"}},
+        {Qt::Key_PageDown, {}}, {Qt::Key_Left, {}},       {Qt::Key_Space, {}},
+    };
+    for (const auto& c : cases) {
+        Recorded r;
+        record(*control, r);
+        QTest::keyClick(control, c.key);
+        EXPECT_EQ(r.events, c.events) << QTest::toString(c.key);
+        QObject::disconnect(control, nullptr, nullptr, nullptr);
+    }
+
+    // A held key repeats, as a held arrow does.
+    Recorded r;
+    record(*control, r);
+    for (const bool autoRepeat : {false, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(control, &press);
+    }
+    EXPECT_EQ(r.events, (std::vector<std::string>{"up", "up"}));
+
+    control->setEnabled(false);
+    EXPECT_NE(QApplication::focusWidget(), control);
+    before.setFocus();
+    QTest::keyClick(&before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &after);
+}
+
+// The style's focus frame shows which control has the focus.
+TEST(UpDown, ShowsTheFocusReachedByTheKeyboard)
+{
+    QWidget window;
+    QWidget before(&window);
+    before.setFocusPolicy(Qt::TabFocus);
+    auto* control = new UpDown(&window);
+    platform::place(control, 20, 0, 16, 20);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before.setFocus();
+    QApplication::processEvents();
+    const QImage unfocused = control->grab().toImage();
+    QTest::keyClick(&before, Qt::Key_Tab);
+    ASSERT_TRUE(control->hasFocus());
+    QApplication::processEvents();
+    EXPECT_FALSE(control->grab().toImage() == unfocused);
+    QTest::keyClick(control, Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_TRUE(control->grab().toImage() == unfocused);
+}
+
+// To accessibility tools a spin button whose increase and decrease act as the
+// arrows, described by its hint.
+TEST(UpDown, IsASpinButtonToAccessibilityTools)
+{
+    UpDown control;
+    platform::setHint(&control, "右クリック１０秒、左クリックで１秒変更できます");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&control);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::SpinBox);
+    EXPECT_EQ(a->text(QAccessible::Description), platform::qstr("右クリック１０秒、左クリックで１秒変更できます"));
+    QAccessibleActionInterface* actions = a->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::decreaseAction()));
+    Recorded r;
+    record(control, r);
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    control.setEnabled(false);
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(r.events, (std::vector<std::string>{"up", "down"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/widgets.h"
+#include "tests/support/support.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -273,13 +276,138 @@ TEST(Widgets, RestrictedEditRefusesCharactersWithoutShiftJisAndTheGivenOnes)
         const char8_t* pasted;
         const char8_t* result;
     } cases[] = {
-        {u8"ｶﾌﾞ 1", u8"ab株ｶﾌﾞ 1"}, {u8"x,y", u8"ab株"}, {u8"x한", u8"ab株"}, {u8"x\ny", u8"ab株"}, {u8"x\r", u8"ab株"},
+        {u8"ｶﾌﾞ 1", u8"ab株ｶﾌﾞ 1"},
+        {u8"x,y", u8"ab株"},
+        {u8"x한", u8"ab株"},
+        {u8"x\ny", u8"ab株"},
+        {u8"x\r", u8"ab株"},
+        // Control characters: the readers stop at 0x1A.
+        {u8"x\x1Ay", u8"ab株"},
+        {u8"\t", u8"ab株"},
+        {u8"\x01", u8"ab株"},
+        {u8"\x1F", u8"ab株"},
+        {u8"x\x7F", u8"ab株"},
     };
     for (const auto& c : cases) {
         edit.setText(q(u8"ab株"));
         edit.end(false);
         edit.insert(q(c.pasted));
         EXPECT_EQ(edit.text(), q(c.result)) << reinterpret_cast<const char*>(c.pasted);
+    }
+    edit.insert(QString(QChar(u'\0')));
+    EXPECT_EQ(edit.text(), q(u8"ab株"));
+
+    // A loaded control byte stays, and the edit stays editable around it.
+    setText(&edit, "a\x1A\tb");
+    edit.end(false);
+    edit.insert(QStringLiteral("c"));
+    edit.insert(QStringLiteral("\x1A"));
+    EXPECT_EQ(text(&edit), "a\x1A\tbc");
+}
+
+// Only the start of a long text is shown and laid out; the rest goes back
+// out as it came while the edit is unchanged, and is dropped once it changed.
+TEST(Widgets, ALongTextShowsItsStartAndGivesBackEveryByte)
+{
+    const std::size_t n = ShownBytes;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t shownBytes;
+    } cases[] = {
+        {"ASCII", std::string(n + 100, '9'), n},
+        {"a pair across the cut",
+         "a" +
+             [] {
+                 std::string pairs;
+                 for (int i = 0; i < 20000; ++i)
+                     pairs += "株";
+                 return pairs;
+             }(),
+         n - 1},
+        {"exactly the limit", std::string(n, 'x'), n},
+        {"20 MB", std::string(20 << 20, '1'), n},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit edit;
+        restrictToShiftJis(&edit, ",");
+        edit.setMaxLength(std::numeric_limits<int>::max());
+        setText(&edit, c.bytes);
+        EXPECT_EQ(edit.text(), qstr(c.bytes.substr(0, c.shownBytes)));
+        EXPECT_EQ(text(&edit), c.bytes);
+        edit.end(false);
+        edit.insert(QStringLiteral("z"));
+        EXPECT_EQ(text(&edit), c.bytes.substr(0, c.shownBytes) + "z");
+        edit.clear();
+        EXPECT_EQ(text(&edit), "");
+    }
+    EXPECT_EQ(wholeCharacters("ab\x81", 3), 3u) << "a lone lead byte at the end is whole";
+    EXPECT_EQ(wholeCharacters("ab株", 3), 2u);
+}
+
+// Arrow keys select within a group in its order, wrapping at its ends and
+// skipping disabled radios, whether the radios stand one above another or
+// side by side; the release hooks then see the new selection.
+TEST(Widgets, ArrowKeysMoveWithinARadioGroupAndTheReleaseSeesTheNewSelection)
+{
+    const struct {
+        const char* what;
+        bool sideBySide;
+        int disabled; // -1: none
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {"down", false, -1, 0, Qt::Key_Down, 1},
+        {"right", false, -1, 0, Qt::Key_Right, 1},
+        {"up wraps", false, -1, 0, Qt::Key_Up, 2},
+        {"left wraps", false, -1, 0, Qt::Key_Left, 2},
+        {"down wraps", false, -1, 2, Qt::Key_Down, 0},
+        {"side by side, down", true, -1, 0, Qt::Key_Down, 1},
+        {"side by side, up", true, -1, 1, Qt::Key_Up, 0},
+        {"side by side, right wraps", true, -1, 2, Qt::Key_Right, 0},
+        {"skips a disabled", false, 1, 0, Qt::Key_Down, 2},
+        {"skips back", true, 1, 2, Qt::Key_Left, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        QRadioButton* radios[3];
+        // What each release saw: "<how> on <radio>: <selected radio>".
+        std::vector<std::string> released;
+        const auto seen = [&](const char* how, int on) {
+            for (int k = 0; k < 3; ++k)
+                if (radios[k]->isChecked())
+                    released.push_back(std::string(how) + " on " + std::to_string(on) + ": " + std::to_string(k));
+        };
+        for (int i = 0; i < 3; ++i) {
+            radios[i] = c.sideBySide ? captioned<QRadioButton>(&window, "x", 10 + 100 * i, 10, 90, 17)
+                                     : captioned<QRadioButton>(&window, "x", 10, 10 + 24 * i, 90, 17);
+            onRelease(
+                radios[i], [&seen, i] { seen("mouse", i); }, [&seen, i] { seen("key", i); });
+        }
+        radioGroup({radios[0], radios[1], radios[2]});
+        if (c.disabled >= 0)
+            radios[c.disabled]->setEnabled(false);
+        radios[c.from]->setChecked(true);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        radios[c.from]->setFocus(Qt::TabFocusReason);
+
+        testing_support::pressKey(c.key);
+        EXPECT_EQ(QApplication::focusWidget(), radios[c.to]);
+        EXPECT_TRUE(radios[c.to]->isChecked());
+        const std::string to = std::to_string(c.to);
+        EXPECT_EQ(released, std::vector<std::string>{"key on " + to + ": " + to});
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(radios[i]->focusPolicy(), i == c.to ? Qt::StrongFocus : Qt::ClickFocus) << i;
+
+        released.clear();
+        QTest::mouseClick(radios[c.from], Qt::LeftButton, {}, QPoint(6, 8));
+        const std::string from = std::to_string(c.from);
+        EXPECT_EQ(released, std::vector<std::string>{"mouse on " + from + ": " + from});
     }
 }
 

@@ -10,6 +10,9 @@
 
 #ifdef VANTREL_GUI_TESTS
 #include "platform/beep.h"
+
+#include <QApplication>
+#include <QTest>
 #endif
 
 namespace fs = std::filesystem;
@@ -166,6 +169,16 @@ BeepRecorder::BeepRecorder()
 BeepRecorder::~BeepRecorder()
 {
     platform::setBeepHandler([](unsigned) {});
+}
+
+void pressKey(Qt::Key key)
+{
+    QWidget* pressed = QApplication::focusWidget();
+    ASSERT_NE(pressed, nullptr) << "no widget has the focus";
+    QTest::keyPress(pressed, key);
+    // A window the press hid takes no release.
+    if (QWidget* focused = QApplication::focusWidget())
+        QTest::keyRelease(focused, key);
 }
 #endif
 

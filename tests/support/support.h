@@ -11,6 +11,8 @@
 
 #ifdef VANTREL_GUI_TESTS
 #include "platform/dialogs.h"
+
+#include <QtCore/qnamespace.h>
 #endif
 
 namespace testing_support {
@@ -82,6 +84,10 @@ public:
     ~BeepRecorder();
     int count = 0;
 };
+
+// A key as the desktop delivers it: pressed on the focused widget, released on
+// the one focused after the press (an arrow key may move the focus), if any.
+void pressKey(Qt::Key key);
 #endif
 
 } // namespace testing_support
