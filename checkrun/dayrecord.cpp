@@ -9,23 +9,6 @@ namespace checkrun {
 const std::string ResultBanner = "＜＜Vantrel＞＞";
 const std::string DayColumnHeader = " 会社名　　　　  始値 　高値 　安値 　終値　前比 出来高";
 
-namespace {
-
-// Length of the longest prefix of whole characters that fits in width bytes.
-std::size_t wholeCharPrefix(std::string_view text, std::size_t width)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t len = platform::sjis::isLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-        if (i + len > width || i + len > text.size())
-            break;
-        i += len;
-    }
-    return i;
-}
-
-} // namespace
-
 std::string DayFileNameFor(const std::string& workDate)
 {
     return "td" + workDate + ".txt";
@@ -38,7 +21,7 @@ std::string DayTitle(const std::string& workDate)
 
 std::string PadField(std::string_view text, std::string_view mode, std::uint8_t width)
 {
-    const std::string_view kept = text.substr(0, wholeCharPrefix(text, width));
+    const std::string_view kept = text.substr(0, platform::sjis::wholeCharacterBytes(text, width));
     const std::size_t fill = width - kept.size();
     std::string out;
     out.reserve(width);

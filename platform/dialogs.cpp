@@ -1,7 +1,6 @@
 #include "platform/dialogs.h"
 
 #include "platform/sjis.h"
-#include "platform/widgets.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -44,7 +43,8 @@ std::string shortened(const std::string& text)
     constexpr std::size_t Kept = 80; // bytes at each end
     if (text.size() <= 3 * Kept)
         return text;
-    return text.substr(0, wholeCharacters(text, Kept)) + " … " + text.substr(wholeCharacters(text, text.size() - Kept));
+    return text.substr(0, sjis::wholeCharacterBytes(text, Kept)) + " … " +
+           text.substr(sjis::wholeCharacterBytes(text, text.size() - Kept));
 }
 
 ModalResult realBox(const MessageBoxRequest& request)

@@ -171,6 +171,18 @@ bool isLeadByte(unsigned char c)
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+std::size_t wholeCharacterBytes(std::string_view text, std::size_t maxBytes)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + (isLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1);
+        if (next > maxBytes || next > text.size())
+            break;
+        end = next;
+    }
+    return end;
+}
+
 QString toQString(const std::string& text)
 {
     std::string utf8;

@@ -1,12 +1,18 @@
 #pragma once
 // The only place where Shift-JIS texts meet QString and the file system's UTF-8.
 #include <QString>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform::sjis {
 
 // Lead byte of a double-byte Shift-JIS (CP932) character.
 bool isLeadByte(unsigned char c);
+// The length of the longest start of text, at most maxBytes long, made of
+// whole characters: a double-byte character counts only with its second
+// byte, so a lead byte at the very end is no character of its own.
+std::size_t wholeCharacterBytes(std::string_view text, std::size_t maxBytes);
 
 // For widgets; never fails. A byte that is not valid Shift-JIS (0x80, 0xA0,
 // 0xFD-0xFF, a lead byte without its pair, an unassigned pair's lead byte)

@@ -190,25 +190,11 @@ void setHint(QWidget* widget, const std::string& hint)
     widget->setToolTip(qstr(hint));
 }
 
-std::size_t wholeCharacters(const std::string& text, std::size_t maxBytes)
-{
-    std::size_t end = 0;
-    while (end < text.size()) {
-        // A lead byte at the very end stands alone.
-        const bool pair = sjis::isLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size();
-        const std::size_t next = end + (pair ? 2 : 1);
-        if (next > maxBytes)
-            break;
-        end = next;
-    }
-    return end;
-}
-
 void setText(QLineEdit* edit, const std::string& text)
 {
     // Only the part shown is converted and laid out.
     const QString shown =
-        text.size() <= ShownBytes ? qstr(text) : qstr(text.substr(0, wholeCharacters(text, ShownBytes)));
+        text.size() <= ShownBytes ? qstr(text) : qstr(text.substr(0, sjis::wholeCharacterBytes(text, ShownBytes)));
     // Before the text goes in, so that the validator already knows it.
     edit->setProperty(kLoadedBytes, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     edit->setProperty(kLoadedText, shown);

@@ -38,9 +38,6 @@ void setHint(QWidget* widget, const std::string& hint);
 constexpr std::size_t ShownBytes = 32 * 1024;
 void setText(QLineEdit* edit, const std::string& text);
 std::string text(const QLineEdit* edit); // throws EConvertError if not Shift-JIS
-// The length of the longest start of text, at most maxBytes long, that ends
-// at a whole Shift-JIS character.
-std::size_t wholeCharacters(const std::string& text, std::size_t maxBytes);
 void appendLine(QPlainTextEdit* memo, const std::string& line);
 std::string lines(const QPlainTextEdit* memo); // for tests: lines joined by "\n"
 

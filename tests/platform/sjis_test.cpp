@@ -117,4 +117,21 @@ TEST(Sjis, LeadBytes)
         EXPECT_EQ(sjis::isLeadByte(c.c), c.lead) << int(c.c);
 }
 
+// The start of a text that a cut keeps: whole characters only.
+TEST(Sjis, WholeCharacterBytesNeverEndsInsideACharacter)
+{
+    const struct {
+        std::string text;
+        std::size_t maxBytes;
+        std::size_t kept;
+    } cases[] = {
+        {"abc", 5, 3},    {"abc", 2, 2},  {"", 4, 0},
+        {"ab株", 3, 2},   {"ab株", 4, 4}, {"表示", 3, 2}, // the second byte 0x5C of 表 splits nothing
+        {"ab\x81", 3, 2},                                 // a lead byte without its second byte
+        {"ｱｲｳ", 2, 2},                                    // half-width kana are one byte each
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sjis::wholeCharacterBytes(c.text, c.maxBytes), c.kept) << c.text << " " << c.maxBytes;
+}
+
 } // namespace

@@ -342,8 +342,6 @@ TEST(Widgets, ALongTextShowsItsStartAndGivesBackEveryByte)
         edit.clear();
         EXPECT_EQ(text(&edit), "");
     }
-    EXPECT_EQ(wholeCharacters("ab\x81", 3), 3u) << "a lone lead byte at the end is whole";
-    EXPECT_EQ(wholeCharacters("ab株", 3), 2u);
 }
 
 // Arrow keys select within a group in its order, wrapping at its ends and
