@@ -85,11 +85,6 @@ bool AnyHit(const CheckHits& hits)
     return false;
 }
 
-bool SlotJudgement::anyHit() const
-{
-    return AnyHit(hit);
-}
-
 CheckHits JudgeSlot(std::string_view entry, std::string_view row, const shared::PriceFileParams& p,
                     const LineSink& block)
 {
@@ -175,13 +170,6 @@ CheckHits JudgeSlot(std::string_view entry, std::string_view row, const shared::
         limitLine(block, checks[i].limitLabel, *limits[i]);
     }
     return hit;
-}
-
-SlotJudgement JudgeSlot(std::string_view entry, std::string_view row, const shared::PriceFileParams& params)
-{
-    SlotJudgement j;
-    j.hit = JudgeSlot(entry, row, params, CollectLines(j.block));
-    return j;
 }
 
 const std::string NoHitLine = "持株のうちチェックにかかる銘柄はありませんでした。";

@@ -31,14 +31,6 @@ bool AnyHit(const CheckHits& hits);
 CheckHits JudgeSlot(std::string_view entry, std::string_view row, const shared::PriceFileParams& params,
                     const LineSink& block);
 
-// The same judgement with the block kept as lines (empty when nothing hit).
-struct SlotJudgement {
-    CheckHits hit{};
-    std::vector<std::string> block;
-    bool anyHit() const;
-};
-SlotJudgement JudgeSlot(std::string_view entry, std::string_view row, const shared::PriceFileParams& params);
-
 std::string CheckFileNameFor(const std::string& workDate);
 std::string CheckTitle(const std::string& workDate);
 extern const std::string NoHitLine;

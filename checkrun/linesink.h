@@ -5,16 +5,12 @@
 
 #include <functional>
 #include <initializer_list>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace checkrun {
 
 using LineSink = std::function<void(std::initializer_list<std::string_view> parts)>;
 
-// A sink that keeps the lines joined, in order.
-LineSink CollectLines(std::vector<std::string>& lines);
 // A sink that writes each line to the file as its parts.
 LineSink LinesTo(platform::SafeTextWriter& file);
 

@@ -1,13 +1,26 @@
 // The six checks of one security and the lines of its result block.
 #include "checkrun/checkrules.h"
 
+#include "collect_lines.h"
+
 #include "shared/pricefile.h"
 
 #include <gtest/gtest.h>
 
-using checkrun::JudgeSlot;
-
 namespace {
+
+// One security judged, its result block kept as lines (empty when nothing hit).
+struct SlotJudgement {
+    checkrun::CheckHits hit{};
+    std::vector<std::string> block;
+};
+
+SlotJudgement JudgeSlot(std::string_view entry, std::string_view row, const shared::PriceFileParams& params)
+{
+    SlotJudgement j;
+    j.hit = checkrun::JudgeSlot(entry, row, params, steps_test::CollectLines(j.block));
+    return j;
+}
 
 struct Entry {
     std::string upper, lower, reference, percentUp, percentDown;
@@ -29,7 +42,7 @@ struct Row {
 };
 
 // Hit flags in check order as "010000".
-std::string hits(const checkrun::SlotJudgement& j)
+std::string hits(const SlotJudgement& j)
 {
     std::string s;
     for (bool h : j.hit)
@@ -145,7 +158,7 @@ TEST(StepsJudgeSlot, TheSixChecks)
     };
     const shared::PriceFileParams board = shared::BoardSourceParams();
     for (const Case& c : cases) {
-        const checkrun::SlotJudgement j = JudgeSlot(c.entry.line(), c.row.line(), board);
+        const SlotJudgement j = JudgeSlot(c.entry.line(), c.row.line(), board);
         EXPECT_EQ(hits(j), c.hits) << c.what;
         EXPECT_EQ(j.block.empty(), std::string(c.hits) == "000000") << c.what;
     }
@@ -154,17 +167,14 @@ TEST(StepsJudgeSlot, TheSixChecks)
 TEST(StepsJudgeSlot, PercentLimitLinesShowTheComputedLimitAndFactor)
 {
     const shared::PriceFileParams board = shared::BoardSourceParams();
-    const checkrun::SlotJudgement up =
-        JudgeSlot(percents("200", "10", "10").line(), prices("", "", "221").line(), board);
+    const SlotJudgement up = JudgeSlot(percents("200", "10", "10").line(), prices("", "", "221").line(), board);
     ASSERT_EQ(up.block.size(), 5u);
     EXPECT_EQ(up.block[4], "＞設定上限値　　　220 ( = 200 x 1.1 )");
-    const checkrun::SlotJudgement down =
-        JudgeSlot(percents("200", "10", "10").line(), prices("", "", "179").line(), board);
+    const SlotJudgement down = JudgeSlot(percents("200", "10", "10").line(), prices("", "", "179").line(), board);
     ASSERT_EQ(down.block.size(), 5u);
     EXPECT_EQ(down.block[4], "＞設定下限値　　　180 ( = 200 x 0.9 )");
     // The reference is printed as typed.
-    const checkrun::SlotJudgement raw =
-        JudgeSlot(percents(" 200", "5", "5").line(), prices("", "", "211").line(), board);
+    const SlotJudgement raw = JudgeSlot(percents(" 200", "5", "5").line(), prices("", "", "211").line(), board);
     ASSERT_EQ(raw.block.size(), 5u);
     EXPECT_EQ(raw.block[4], "＞設定上限値　　　210 ( =  200 x 1.05 )");
 }
@@ -190,7 +200,7 @@ TEST(StepsJudgeSlot, PercentBandComparesWithThePrintedLimit)
         const int beyond = c.upper ? c.limit + 1 : c.limit - 1;
         const char* const beyondHits = c.upper ? "100000" : "010000";
         EXPECT_EQ(hits(JudgeSlot(e.line(), prices("", "", std::to_string(c.limit)).line(), board)), "000000") << what;
-        const checkrun::SlotJudgement j = JudgeSlot(e.line(), prices("", "", std::to_string(beyond)).line(), board);
+        const SlotJudgement j = JudgeSlot(e.line(), prices("", "", std::to_string(beyond)).line(), board);
         EXPECT_EQ(hits(j), beyondHits) << what;
         ASSERT_EQ(j.block.size(), 5u) << what;
         const std::string label = c.upper ? "＞設定上限値　　　" : "＞設定下限値　　　";
@@ -207,7 +217,7 @@ TEST(StepsJudgeSlot, OneBlockHoldsEveryHitInCheckOrder)
     e.lowerChange = "-30";
     e.upperVolume = "500";
     e.lowerVolume = "100";
-    const checkrun::SlotJudgement j =
+    const SlotJudgement j =
         JudgeSlot(e.line(), Row{"300", "90", "200", "+12", "600"}.line(), shared::BoardSourceParams());
     const std::vector<std::string> expected = {
         std::string(50, '*'),

@@ -1,6 +1,8 @@
 // Columns of the day record.
 #include "checkrun/dayrecord.h"
 
+#include "collect_lines.h"
+
 #include "platform/sjis.h"
 #include "shared/pricefile.h"
 
@@ -100,7 +102,7 @@ TEST(StepsDayRecord, FixedTexts)
               "\x8d\x82\x92\x6c\x20\x81\x40\x88\xc0\x92\x6c\x20\x81\x40\x8f\x49\x92\x6c\x81\x40\x91\x4f\x94\xe4"
               "\x20\x8f\x6f\x97\x88\x8d\x82");
     std::vector<std::string> notFound;
-    checkrun::DayNotFoundLine(checkrun::CollectLines(notFound), "99999");
+    checkrun::DayNotFoundLine(steps_test::CollectLines(notFound), "99999");
     EXPECT_EQ(notFound, std::vector<std::string>{"証券コード 99999  ***本日のデータに記録が存在しません***"});
     EXPECT_EQ(checkrun::DayFileNameFor("000105"), "td000105.txt");
     EXPECT_EQ(checkrun::DayTitle("000105"), "持株データ（000105）");
