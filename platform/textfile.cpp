@@ -31,6 +31,8 @@ std::string reasonText(int error)
     case EDQUOT: return "ディスクに空きがありません";
     case EISDIR: return "フォルダです";
     case EROFS: return "読み取り専用です";
+    case ENXIO: return "読み取る相手がいません"; // a FIFO without a reader, a socket
+    case ENOMEM: return "メモリが足りません";
     default: return "エラー番号 " + std::to_string(error);
     }
 }
@@ -39,6 +41,27 @@ std::string reasonText(int error)
 {
     throw EInOutError("ファイル " + fileName + " " + what + "（" + reasonText(error) + "）", error);
 }
+
+// A std::bad_alloc on the way becomes the layer's own error.
+template <class Fn>
+decltype(auto) orNoMemory(const std::string& fileName, const char* what, Fn&& fn)
+{
+    try {
+        return fn();
+    } catch (const std::bad_alloc&) {
+        fail(fileName, what, ENOMEM);
+    }
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+using OwnedDir = std::unique_ptr<DIR, DirCloser>;
 
 const char* const kOpen = "を開けません";
 const char* const kCreate = "を作成できません";
@@ -59,38 +82,43 @@ std::string osName(const std::string& fileName, const char* what)
 
 // Opens for reading and refuses folders, which fopen would accept. size is
 // the length of a regular file, 0 for anything else.
-std::FILE* openForReading(const std::string& fileName, std::size_t& size)
+OwnedFile openForReading(const std::string& fileName, std::size_t& size)
 {
     const std::string name = osName(fileName, kOpen);
-    std::FILE* f = std::fopen(name.c_str(), "rb");
+    OwnedFile f(std::fopen(name.c_str(), "rb"));
     if (!f)
         fail(fileName, kOpen, errno);
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0) {
-        const int e = errno;
-        std::fclose(f);
-        fail(fileName, kOpen, e);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        std::fclose(f);
+    if (fstat(fileno(f.get()), &st) != 0)
+        fail(fileName, kOpen, errno);
+    if (S_ISDIR(st.st_mode))
         fail(fileName, kOpen, EISDIR);
-    }
     size = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     return f;
 }
 
-// Adds a piece of a line that goes on in the next block. From the second such
-// piece on, the line is long: it gets room for the rest of a regular file at
-// once, so it never moves as it grows (pages never written take no memory).
-// Other files grow as strings do, and so does a line past the machine's
-// memory, which the system would refuse to reserve at once.
-void appendRunningLine(std::string& line, const char* begin, std::size_t length, std::size_t unread)
+// Adds a piece of a line; more is what the line may still take: 0 for its
+// last piece, the rest of a regular file for one that runs on, SIZE_MAX when
+// the file does not tell. The line grows by its own size, which is linear
+// overall, and never past what is still to come: a file whose end is a hole
+// of gigabytes reserves nothing for the hole until a line truly runs into it.
+void appendToLine(std::string& line, const char* begin, std::size_t length, std::size_t more)
 {
-    static const std::size_t memory =
-        static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    if (!line.empty() && unread > 0)
-        line.reserve(std::min(line.size() + length + unread, memory));
+    const std::size_t needed = line.size() + length;
+    if (needed > line.capacity()) {
+        std::size_t room = std::max(needed, 2 * line.capacity());
+        if (room - needed > more)
+            room = needed + more;
+        line.reserve(room);
+    }
     line.append(begin, length);
+}
+
+// What a line that runs over a block may still take. A regular file that
+// has no unread bytes left yet gives more is growing, and tells nothing.
+std::size_t stillToCome(std::size_t unread)
+{
+    return unread > 0 ? unread : SIZE_MAX;
 }
 
 // A long line keeps its room only while that is not more than the line
@@ -106,9 +134,10 @@ std::string takeLine(std::string& line)
 
 } // namespace
 
-TextReader::TextReader(const std::string& fileName) : name_(fileName), buffer_(new char[BufferSize])
+TextReader::TextReader(const std::string& fileName) : name_(fileName)
 {
-    file_ = openForReading(fileName, unread_);
+    orNoMemory(fileName, kOpen, [this] { buffer_.reset(new char[BufferSize]); });
+    file_ = openForReading(fileName, unread_).release();
 }
 
 TextReader::~TextReader()
@@ -160,9 +189,11 @@ void TextReader::skipLineFeed()
 std::string TextReader::readLine()
 {
     const std::string_view line = readLineView();
-    if (!spanning_.empty() && line.data() == spanning_.data())
-        return takeLine(spanning_);
-    return std::string(line);
+    return orNoMemory(name_, kRead, [&] {
+        if (!spanning_.empty() && line.data() == spanning_.data())
+            return takeLine(spanning_);
+        return std::string(line);
+    });
 }
 
 // The general case: the LF of the last line end may lie in the next block,
@@ -176,7 +207,7 @@ std::string_view TextReader::readSpanningLine()
         const std::size_t left = end_ - pos_;
         const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
         if (!cr) {
-            appendRunningLine(spanning_, begin, left, unread_);
+            orNoMemory(name_, kRead, [&] { appendToLine(spanning_, begin, left, stillToCome(unread_)); });
             pos_ = end_;
             continue;
         }
@@ -185,7 +216,7 @@ std::string_view TextReader::readSpanningLine()
         afterCr_ = true;
         if (spanning_.empty())
             return std::string_view(begin, length);
-        spanning_.append(begin, length);
+        orNoMemory(name_, kRead, [&] { appendToLine(spanning_, begin, length, 0); });
         break;
     }
     return spanning_;
@@ -206,9 +237,15 @@ void TextReader::close()
 TextWriter::TextWriter(const std::string& fileName) : name_(fileName)
 {
     const std::string name = osName(fileName, kCreate);
-    file_ = std::fopen(name.c_str(), "wb");
-    if (!file_)
+    // Without waiting: a FIFO that nobody reads fails at once (ENXIO).
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
         fail(fileName, kCreate, errno);
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(file_ = ::fdopen(fd, "wb"))) {
+        const int e = errno;
+        ::close(fd);
+        fail(fileName, kCreate, e);
+    }
 }
 
 TextWriter::~TextWriter()
@@ -243,65 +280,64 @@ void TextWriter::close()
 std::vector<std::string> loadStringList(const std::string& fileName, std::size_t maxLines)
 {
     std::size_t unread = 0;
-    std::FILE* f = openForReading(fileName, unread);
-    const int fd = fileno(f);
+    OwnedFile f = openForReading(fileName, unread);
+    const int fd = fileno(f.get());
     std::vector<std::string> lines;
-    std::string current;
-    bool pendingLine = false; // something since the last line end
-    bool afterCr = false;     // the last block ended with a CR
-    const std::unique_ptr<char[]> buffer(new char[kBlock]);
-    // read() rather than fread(): it returns what is there, so a reader that
-    // has its lines never waits for more.
-    while (lines.size() < maxLines) {
-        const ssize_t n = ::read(fd, buffer.get(), kBlock);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int e = errno;
-            std::fclose(f);
-            fail(fileName, kRead, e ? e : EIO);
-        }
-        if (n == 0)
-            break;
-        unread = static_cast<std::size_t>(n) < unread ? unread - static_cast<std::size_t>(n) : 0;
-        const char* p = buffer.get();
-        const char* const end = p + n;
-        if (afterCr && *p == '\n')
-            ++p;
-        afterCr = false;
-        // The next CR and the next LF at or after p, each searched once.
-        const char* cr = nullptr;
-        const char* lf = nullptr;
-        auto next = [&p, end](const char*& found, char c) {
-            if (!found || found < p) {
-                const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
-                found = hit ? static_cast<const char*>(hit) : end;
-            }
-            return found;
-        };
-        while (p != end && lines.size() < maxLines) {
-            const char* stop = std::min(next(cr, '\r'), next(lf, '\n'));
-            if (stop == end) {
-                appendRunningLine(current, p, static_cast<std::size_t>(end - p), unread);
-                pendingLine = true;
+    orNoMemory(fileName, kRead, [&] {
+        std::string current;
+        bool pendingLine = false; // something since the last line end
+        bool afterCr = false;     // the last block ended with a CR
+        const std::unique_ptr<char[]> buffer(new char[kBlock]);
+        // read() rather than fread(): it returns what is there, so a reader
+        // that has its lines never waits for more.
+        while (lines.size() < maxLines) {
+            const ssize_t n = ::read(fd, buffer.get(), kBlock);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                fail(fileName, kRead, errno ? errno : EIO);
+            if (n == 0)
                 break;
-            }
-            current.append(p, stop);
-            lines.push_back(takeLine(current));
-            pendingLine = false;
-            p = stop + 1;
-            if (*stop == '\r') {
-                if (p == end)
-                    afterCr = true;
-                else if (*p == '\n')
-                    ++p;
+            unread = static_cast<std::size_t>(n) < unread ? unread - static_cast<std::size_t>(n) : 0;
+            const char* p = buffer.get();
+            const char* const end = p + n;
+            if (afterCr && *p == '\n')
+                ++p;
+            afterCr = false;
+            // The next CR and the next LF at or after p, each searched once.
+            const char* cr = nullptr;
+            const char* lf = nullptr;
+            auto next = [&p, end](const char*& found, char c) {
+                if (!found || found < p) {
+                    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+                    found = hit ? static_cast<const char*>(hit) : end;
+                }
+                return found;
+            };
+            while (p != end && lines.size() < maxLines) {
+                const char* stop = std::min(next(cr, '\r'), next(lf, '\n'));
+                if (stop == end) {
+                    appendToLine(current, p, static_cast<std::size_t>(end - p), stillToCome(unread));
+                    pendingLine = true;
+                    break;
+                }
+                appendToLine(current, p, static_cast<std::size_t>(stop - p), 0);
+                lines.push_back(takeLine(current));
+                pendingLine = false;
+                p = stop + 1;
+                if (*stop == '\r') {
+                    if (p == end)
+                        afterCr = true;
+                    else if (*p == '\n')
+                        ++p;
+                }
             }
         }
-    }
-    if (std::fclose(f) != 0)
+        if (pendingLine && lines.size() < maxLines)
+            lines.push_back(takeLine(current));
+    });
+    if (std::fclose(f.release()) != 0)
         fail(fileName, kClose, errno);
-    if (pendingLine && lines.size() < maxLines)
-        lines.push_back(takeLine(current));
     return lines;
 }
 
@@ -391,9 +427,9 @@ pid_t tempOwner(const std::string& entry, const std::string& prefix)
     const std::string_view pid = rest.substr(0, dash);
     if (!allDigits(pid) || pid[0] == '0' || !allDigits(rest.substr(dash + 1)))
         return 0;
+    // Digits only: the one error left is a number beyond pid_t.
     pid_t owner = 0;
-    const auto [stop, error] = std::from_chars(pid.data(), pid.data() + pid.size(), owner);
-    return error == std::errc() && stop == pid.data() + pid.size() ? owner : 0;
+    return std::from_chars(pid.data(), pid.data() + pid.size(), owner).ec == std::errc() ? owner : 0;
 }
 
 bool runsElsewhere(pid_t pid)
@@ -405,23 +441,27 @@ bool runsElsewhere(pid_t pid)
 
 // Temporaries of this file left by saves that never reached their rename.
 // A save still running in another process keeps its own.
-void removeLeftovers(const std::string& folder, const std::string& prefix)
+void removeLeftovers(int folder, const std::string& prefix)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
         return;
+    const OwnedDir dir(::fdopendir(listed));
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
     std::vector<std::string> stale;
-    while (const dirent* e = ::readdir(dir)) {
+    while (const dirent* e = ::readdir(dir.get())) {
         const std::string entry = e->d_name;
         const pid_t pid = tempOwner(entry, prefix);
         if (pid > 0 && !runsElsewhere(pid))
-            stale.push_back(folder + entry);
+            stale.push_back(entry);
     }
-    ::closedir(dir);
-    for (const std::string& path : stale) {
+    for (const std::string& entry : stale) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(path.c_str());
+        if (::fstatat(folder, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(folder, entry.c_str(), 0);
     }
 }
 
@@ -444,52 +484,115 @@ bool writeAll(int fd, std::string_view data)
 
 SafeTextWriter::SafeTextWriter(const std::string& fileName) : name_(fileName)
 {
-    const std::string named = osName(fileName, kCreate);
+    try {
+        orNoMemory(fileName, kCreate, [this] { open(); });
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+void SafeTextWriter::open()
+{
+    const std::string named = osName(name_, kCreate);
     if (named.empty() || named.back() == '/')
-        fail(fileName, kCreate, EISDIR);
-    target_ = finalTarget(fileName, named);
-    if (target_.back() == '/')
-        fail(fileName, kCreate, EISDIR);
+        fail(name_, kCreate, EISDIR);
+    const std::string target = finalTarget(name_, named);
+    if (target.back() == '/')
+        fail(name_, kCreate, EISDIR);
+    std::string folder;
+    splitPath(target, folder, base_);
+    // Opened once: every step below works in this one folder.
+    folder_ = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0)
+        fail(name_, kCreate, errno);
     // The rename would replace a file that opening for writing refuses. Root
     // keeps its rights: the test is the system's, not the mode bits.
-    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-        fail(fileName, kCreate, errno);
-    std::string folder;
-    std::string base;
-    splitPath(target_, folder, base);
-    const std::string prefix = tempPrefix(base);
-    removeLeftovers(folder, prefix);
+    if (::faccessat(folder_, base_.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        fail(name_, kCreate, errno);
+    struct stat st {};
+    const bool exists = ::fstatat(folder_, base_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        fail(name_, kCreate, EISDIR);
+    // The name became a link after the links were followed.
+    if (exists && S_ISLNK(st.st_mode))
+        fail(name_, kCreate, ELOOP);
+    if (exists && !S_ISREG(st.st_mode) && openInPlace())
+        return;
 
+    const std::string prefix = tempPrefix(base_);
+    removeLeftovers(folder_, prefix);
     // Beside the target, so the rename stays within one file system.
     std::random_device rd;
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temp_ = folder + prefix + std::to_string(::getpid()) + "-" + std::to_string(rd()) + kTempEnd;
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && (errno != EEXIST || attempt > 100))
-            fail(fileName, kCreate, errno);
+        temp_ = prefix + std::to_string(::getpid()) + "-" + std::to_string(rd()) + kTempEnd;
+        fd_ = ::openat(folder_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
+            const int e = errno;
+            temp_.clear();
+            fail(name_, kCreate, e);
+        }
     }
     // Keep the permissions of the file being replaced.
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (exists && S_ISREG(st.st_mode))
         ::fchmod(fd_, st.st_mode & 07777);
     pending_.reserve(kBlock);
 }
 
+// A FIFO or a device takes the lines where it stands, as a plain write would
+// give them to it; renaming a file over it would put a file in its place.
+// Without waiting: a FIFO that nobody reads fails at once. False when the
+// node turned out to be a regular file after all, which is replaced as such.
+bool SafeTextWriter::openInPlace()
+{
+    const int fd = ::openat(folder_, base_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        fail(name_, kCreate, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (S_ISREG(st.st_mode))
+            return false;
+        fail(name_, kCreate, e);
+    }
+    fd_ = fd;
+    pending_.reserve(kBlock);
+    return true;
+}
+
 SafeTextWriter::~SafeTextWriter()
+{
+    discard();
+}
+
+// Closes what is open and removes a temporary that was not renamed.
+void SafeTextWriter::discard()
 {
     if (fd_ >= 0) {
         ::close(fd_);
-        ::unlink(temp_.c_str());
+        fd_ = -1;
+        removeTemporary();
     } else if (finished_) {
-        ::unlink(temp_.c_str());
+        removeTemporary();
     }
+    finished_ = false;
+    if (folder_ >= 0)
+        ::close(folder_);
+    folder_ = -1;
+}
+
+void SafeTextWriter::removeTemporary()
+{
+    if (!temp_.empty())
+        ::unlinkat(folder_, temp_.c_str(), 0);
 }
 
 void SafeTextWriter::abandon(const char* what, int error)
 {
     if (fd_ >= 0) {
         ::close(fd_);
-        ::unlink(temp_.c_str());
+        removeTemporary();
         fd_ = -1;
     }
     fail(name_, what, error);
@@ -530,13 +633,14 @@ void SafeTextWriter::finish()
     if (fd_ < 0)
         fail(name_, kWrite, EBADF);
     flush();
+    // A FIFO or a character device cannot be synced (EINVAL).
     if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         abandon(kWrite, errno);
     const int closed = ::close(fd_);
     const int closeError = errno;
     fd_ = -1;
     if (closed != 0) {
-        ::unlink(temp_.c_str());
+        removeTemporary();
         fail(name_, kClose, closeError);
     }
     finished_ = true;
@@ -547,9 +651,11 @@ void SafeTextWriter::commit()
     if (!finished_)
         finish();
     finished_ = false;
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (temp_.empty())
+        return; // written in place
+    if (::renameat(folder_, temp_.c_str(), folder_, base_.c_str()) != 0) {
         const int e = errno;
-        ::unlink(temp_.c_str());
+        removeTemporary();
         fail(name_, kCreate, e);
     }
 }

@@ -15,7 +15,8 @@ namespace platform {
 
 // Line reader: a CR ends a line and an LF right after it is skipped; a lone LF
 // stays inside the line; a byte 0x1A ends the text; a line read after the end
-// is an empty text. Memory is bounded by the longest line.
+// is an empty text. Memory is bounded by the longest line; a line that does
+// not fit in memory raises EInOutError.
 class TextReader {
 public:
     explicit TextReader(const std::string& fileName); // opens; throws
@@ -77,7 +78,8 @@ inline bool TextReader::eof()
     return !fill();
 }
 
-// Line writer: every line ends with CR LF. Creates or empties the file.
+// Line writer: every line ends with CR LF. Creates or empties the file; a
+// FIFO without a reader fails at once instead of waiting for one.
 class TextWriter {
 public:
     explicit TextWriter(const std::string& fileName); // creates; throws
@@ -99,11 +101,16 @@ private:
 // removes its temporary, so the name holds either the previous file or the
 // whole new one. A name that is a symbolic link is saved through it: the
 // temporary goes beside the file the links finally name and replaces that
-// file, and the links stay. A file the user may not write is refused, as
-// opening it for writing would be. Leftovers of earlier saves of the same file
-// that were killed before their rename are removed, unless their process still
-// runs; a leftover whose name gives no possible process is left alone. Errors
-// raise EInOutError naming fileName.
+// file, and the links stay. Every step after the links works on that file's
+// folder as opened once, so a folder swapped meanwhile cannot split them.
+// A file the user may not write is refused, as opening it for writing would
+// be. A node that is no regular file (a FIFO, a device) is never renamed
+// over: the lines go into it in place, as a plain write puts them, and a
+// FIFO without a reader fails at once instead of waiting for one.
+// Leftovers of earlier saves of the same file that were killed before their
+// rename are removed, unless their process still runs; a leftover whose name
+// gives no possible process is left alone. Errors raise EInOutError naming
+// fileName, a lack of memory too.
 class SafeTextWriter {
 public:
     explicit SafeTextWriter(const std::string& fileName); // creates the temporary; throws
@@ -121,12 +128,17 @@ public:
     void commit(); // finishes when not yet done, then renames; throws
 
 private:
+    void open();
+    bool openInPlace();
     void put(std::string_view bytes);
     void flush();
+    void removeTemporary();
+    void discard();
     [[noreturn]] void abandon(const char* what, int error);
     std::string name_;
-    std::string target_; // the file the name finally names, in the OS's form
-    std::string temp_;
+    int folder_ = -1;  // the folder of the file the name finally names
+    std::string base_; // that file's name in it, in the OS's form
+    std::string temp_; // the temporary's name in it; empty when written in place
     std::string pending_;
     int fd_ = -1;
     bool finished_ = false; // the temporary is whole and closed
@@ -134,7 +146,8 @@ private:
 
 // String list: a line ends at CR LF, a lone CR or a lone LF; a last line
 // without line end counts; a line end at the very end adds no empty line.
-// Reading stops after maxLines lines: a longer file costs no more.
+// Reading stops after maxLines lines: a longer file costs no more. A line
+// takes room by its own size, never by the size of the file.
 std::vector<std::string> loadStringList(const std::string& fileName, std::size_t maxLines = SIZE_MAX);
 
 // The lines through a SafeTextWriter: a failed write leaves the previous file whole.

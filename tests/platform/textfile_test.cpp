@@ -8,10 +8,14 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <grp.h>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -86,10 +90,9 @@ std::string deadPid()
     return std::to_string(child);
 }
 
-// Runs fn in a child process as an ordinary user who owns the current folder
-// and what it holds (as root, uid 65534 takes them over first), and returns
-// what fn returned; nothing when no ordinary user can be had.
-std::optional<std::string> asOrdinaryUser(const std::function<std::string()>& fn)
+// Runs fn in a child process once prepare() has set it up, and returns what
+// fn returned; nothing when prepare() fails or the child does not end well.
+std::optional<std::string> inChild(const std::function<bool()>& prepare, const std::function<std::string()>& fn)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -97,15 +100,14 @@ std::optional<std::string> asOrdinaryUser(const std::function<std::string()>& fn
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (::geteuid() == 0) {
-            constexpr uid_t nobody = 65534;
-            bool owned = ::chown(".", nobody, nobody) == 0;
-            for (const auto& e : fs::recursive_directory_iterator("."))
-                owned = owned && ::lchown(e.path().c_str(), nobody, nobody) == 0;
-            if (!owned || ::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                ::_exit(2);
+        if (!prepare())
+            ::_exit(2);
+        std::string out;
+        try {
+            out = fn();
+        } catch (...) {
+            ::_exit(3); // never back into the test runner
         }
-        const std::string out = fn();
         const bool written = ::write(pipeFds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
         ::_exit(written ? 0 : 1);
     }
@@ -121,6 +123,55 @@ std::optional<std::string> asOrdinaryUser(const std::function<std::string()>& fn
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return out;
+}
+
+// fn in a child process as an ordinary user who owns the current folder and
+// what it holds (as root, uid 65534 takes them over first); nothing when no
+// ordinary user can be had.
+std::optional<std::string> asOrdinaryUser(const std::function<std::string()>& fn)
+{
+    return inChild(
+        [] {
+            if (::geteuid() != 0)
+                return true;
+            constexpr uid_t nobody = 65534;
+            bool owned = ::chown(".", nobody, nobody) == 0;
+            for (const auto& e : fs::recursive_directory_iterator("."))
+                owned = owned && ::lchown(e.path().c_str(), nobody, nobody) == 0;
+            return owned && ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+        },
+        fn);
+}
+
+// fn in a child process that may map at most extra bytes more than it has
+// mapped now. The sanitizers reserve and map on their own terms, so their
+// builds skip what needs this.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAddressSpaceLimits = false;
+#else
+constexpr bool kAddressSpaceLimits = true;
+#endif
+
+std::optional<std::string> withAddressSpace(std::size_t extra, const std::function<std::string()>& fn)
+{
+    return inChild(
+        [extra] {
+            std::ifstream status("/proc/self/status");
+            std::string key;
+            std::size_t mappedKb = 0;
+            while (status >> key && key != "VmSize:")
+                status.ignore(1 << 12, '\n');
+            if (!(status >> mappedKb))
+                return false;
+            const rlimit limit{mappedKb * 1024 + extra, mappedKb * 1024 + extra};
+            return ::setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        fn);
+}
+
+std::size_t openDescriptors()
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
 // The message of the EInOutError that fn raises, for a child process.
@@ -357,12 +408,7 @@ TEST(SafeTextWriter, TheFileIsWholeOrNotThere)
 TEST(SafeTextWriter, RemovesLeftoversOfEarlierSavesOfTheSameFileOnly)
 {
     TempDir dir;
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0);
-    const std::string dead = std::to_string(child);
+    const std::string dead = deadPid();
     const std::string ours = std::to_string(::getpid());
     const std::string live = std::to_string(::getppid());
     fs::create_directory(dir.path() / "sub");
@@ -486,6 +532,132 @@ TEST(SafeTextWriter, ALinkLoopFailsAsAPlainWrite)
     EXPECT_EQ(e.errorCode(), ELOOP);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kankyof.dat", "loop.dat"}));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "kankyof.dat"));
+}
+
+// As many links as the system follows in one name: 40 are followed, a 41st
+// fails as a loop does, as opening the name for writing would.
+TEST(SafeTextWriter, FollowsFortyLinksAndNoMore)
+{
+    for (const int links : {40, 41}) {
+        SCOPED_TRACE(links);
+        TempDir dir;
+        writeBytes(dir.path() / "store.dat", "old\r\n");
+        for (int i = 0; i < links; ++i)
+            fs::create_symlink(i + 1 == links ? "store.dat" : "l" + std::to_string(i + 1),
+                               dir.path() / ("l" + std::to_string(i)));
+        const EInOutError plain = ioErrorOf([] {
+            TextWriter w("l0");
+            throw EInOutError("opened", 0);
+        });
+        if (links == 40) {
+            EXPECT_EQ(plain.message(), "opened");
+            saveStringList("l0", {"new"});
+            EXPECT_EQ(readBytes(dir.path() / "store.dat"), "new\r\n");
+            EXPECT_TRUE(fs::is_symlink(dir.path() / "l0"));
+        } else {
+            const EInOutError e = ioErrorOf([] { saveStringList("l0", {"new"}); });
+            EXPECT_EQ(e.message(), plain.message());
+            EXPECT_EQ(e.errorCode(), ELOOP);
+            EXPECT_EQ(readBytes(dir.path() / "store.dat"), "old\r\n");
+        }
+        EXPECT_EQ(entries(dir.path()).size(), static_cast<std::size_t>(links) + 1) << "no temporary left";
+    }
+}
+
+// A FIFO, a device or a socket that a name (or the links it goes through)
+// finally names stays that node: a save writes into it in place as a plain
+// write does, or fails as a plain write fails, at once; nothing is left
+// beside it.
+TEST(SafeTextWriter, ANodeThatIsNoRegularFileIsWrittenInPlace)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make; // false: not possible here
+        bool readerWaits = false;                  // a reader takes what is written
+        std::string message;                       // of the failure; empty: saved
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"a FIFO without a reader", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, false,
+         "ファイル kansikrk.txt を作成できません（読み取る相手がいません）", fs::file_type::fifo},
+        {"a FIFO with a reader", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, true, "",
+         fs::file_type::fifo},
+        {"a null device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; },
+         false, "", fs::file_type::character},
+        {"a socket",
+         [](const fs::path& p) {
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::snprintf(address.sun_path, sizeof address.sun_path, "%s", p.c_str());
+             const bool bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+             ::close(s);
+             return bound;
+         },
+         false, "ファイル kansikrk.txt を作成できません（読み取る相手がいません）", fs::file_type::socket},
+    };
+    const std::string dead = deadPid();
+    for (const bool linked : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (linked ? ", through a link" : ""));
+            TempDir dir;
+            const fs::path node = dir.path() / (linked ? "node" : "kansikrk.txt");
+            if (!c.make(node)) {
+                std::cout << "skipped: " << c.what << " cannot be made here\n";
+                continue;
+            }
+            if (linked)
+                fs::create_symlink("node", dir.path() / "kansikrk.txt");
+            const std::string leftover = ".kansikrk.txt.vantrel-" + dead + "-1.tmp";
+            std::string received;
+            std::thread reader;
+            int keptOpen = -1; // a writer of the test's, so the reader sees no end before the save
+            if (c.readerWaits) {
+                const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK);
+                ASSERT_GE(fd, 0);
+                keptOpen = ::open(node.c_str(), O_WRONLY);
+                ASSERT_GE(keptOpen, 0);
+                ::fcntl(fd, F_SETFL, 0);
+                reader = std::thread([fd, &received] {
+                    char chunk[4096];
+                    ssize_t n;
+                    while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
+                        received.append(chunk, static_cast<std::size_t>(n));
+                    ::close(fd);
+                });
+            }
+            // What a plain write of the name meets (a FIFO's reader would take it as its writer).
+            const std::string plain = c.readerWaits ? "no error" : messageOf([] {
+                TextWriter w("kansikrk.txt");
+                w.writeLine("x");
+                w.close();
+            });
+            if (c.message.empty() && plain != "no error") {
+                std::cout << "skipped: " << c.what << " may not be written here: " << plain << "\n";
+                continue;
+            }
+            const std::string seen = messageOf([] {
+                saveStringList("kansikrk.txt", {"起動", std::string(100000, 'x')});
+            });
+            if (keptOpen >= 0)
+                ::close(keptOpen);
+            if (reader.joinable())
+                reader.join();
+            EXPECT_EQ(plain, c.message.empty() ? "no error" : c.message);
+            EXPECT_EQ(seen, c.message.empty() ? "no error" : c.message);
+            if (c.readerWaits) {
+                EXPECT_EQ(received, crlf({"起動", std::string(100000, 'x')}));
+            }
+            EXPECT_EQ(fs::symlink_status(node).type(), c.type);
+            if (linked) {
+                EXPECT_TRUE(fs::is_symlink(dir.path() / "kansikrk.txt"));
+            }
+            std::vector<std::string> kept = {"kansikrk.txt"};
+            if (linked)
+                kept.push_back("node");
+            EXPECT_EQ(entries(dir.path()), kept) << "nothing beside the node";
+        }
+    }
 }
 
 // A file its owner made read-only is neither replaced nor deleted: the save
@@ -664,6 +836,50 @@ TEST(StringList, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile)
     EXPECT_EQ(e.message(), "ファイル kankyof.dat に書き込めません（エラー番号 27）");
     EXPECT_EQ(readBytes(dir.path() / "kankyof.dat"), old);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kankyof.dat", "ro"}));
+}
+
+// A line takes room by its own size: lines that are all a load reads cost
+// no more when the file ends in a hole of gigabytes (a sparse file), and a
+// line that truly does not fit gives the layer's error, its handle closed.
+TEST(StringList, ReservesNoRoomForWhatItDoesNotRead)
+{
+    if (!kAddressSpaceLimits)
+        GTEST_SKIP() << "the sanitizers map memory on their own terms";
+    TempDir dir;
+    std::vector<std::string> lines(30, "0000,,,,,,,,,,,kingaku,last");
+    lines[2] = "1301," + std::string(200000, 'A'); // over several blocks
+    writeBytes(dir.path() / "kansidtf.dat", crlf(lines));
+    fs::resize_file(dir.path() / "kansidtf.dat",
+                    fs::file_size(dir.path() / "kansidtf.dat") + (std::uintmax_t(2) << 30));
+    writeBytes(dir.path() / "hole.dat", "");
+    fs::resize_file(dir.path() / "hole.dat", std::uintmax_t(2) << 30); // one line of 2 GB
+    constexpr std::size_t limit = std::size_t(256) << 20;
+
+    const std::optional<std::string> seen = withAddressSpace(limit, [&lines] {
+        std::string out;
+        out += loadStringList("kansidtf.dat", 30) == lines ? "read\n" : "wrong\n";
+        TextReader reader("kansidtf.dat");
+        std::vector<std::string> read;
+        for (int i = 0; i < 30; ++i)
+            read.push_back(reader.readLine());
+        out += read == lines ? "read\n" : "wrong\n";
+        reader.close();
+        const std::size_t before = openDescriptors();
+        out += messageOf([] { loadStringList("hole.dat"); }) + "\n";
+        out += messageOf([] {
+                   TextReader r("hole.dat");
+                   r.readLine();
+               }) +
+               "\n";
+        out += openDescriptors() == before ? "closed" : "left open";
+        return out;
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen,
+              "read\nread\n"
+              "ファイル hole.dat を読み込めません（メモリが足りません）\n"
+              "ファイル hole.dat を読み込めません（メモリが足りません）\n"
+              "closed");
 }
 
 } // namespace
