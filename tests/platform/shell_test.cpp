@@ -6,11 +6,16 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace platform;
 using namespace testing_support;
@@ -224,6 +229,103 @@ TEST_F(ShellStart, OpensADocumentNeverRunsIt)
 
     shellExecute("treldoc.hlp", "", "", SW_SHOW, ShellTarget::Program);
     EXPECT_EQ(waitForRecord("ran"), expected(dir_.path(), {}));
+}
+
+// The caller's signals as a program of the desktop may leave them: some
+// ignored, one handled, one blocked in the calling thread. Restored after.
+class CallerSignals {
+public:
+    CallerSignals()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction handle {};
+        handle.sa_handler = +[](int) {};
+        ::sigaction(SIGPIPE, &ignore, &pipe_);
+        ::sigaction(SIGUSR1, &ignore, &usr1_);
+        ::sigaction(SIGUSR2, &handle, &usr2_);
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        ::pthread_sigmask(SIG_BLOCK, &term, &mask_);
+    }
+    ~CallerSignals()
+    {
+        ::pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
+        ::sigaction(SIGPIPE, &pipe_, nullptr);
+        ::sigaction(SIGUSR1, &usr1_, nullptr);
+        ::sigaction(SIGUSR2, &usr2_, nullptr);
+    }
+    CallerSignals(const CallerSignals&) = delete;
+    CallerSignals& operator=(const CallerSignals&) = delete;
+
+private:
+    struct sigaction pipe_ {};
+    struct sigaction usr1_ {};
+    struct sigaction usr2_ {};
+    sigset_t mask_{};
+};
+
+// Each way a program is started: the start returns while the program still
+// runs (it waits for probe.go, made only afterwards), and the program has a
+// session of its own, no signal blocked or ignored and no descriptor but 0 to
+// 2, whatever the caller holds.
+TEST_F(ShellStart, StartsDetachedWithNothingOfTheCaller)
+{
+    const fs::path probe = START_PROBE;
+    fs::copy_file(probe, dir_.path() / "probe");
+    fs::copy_file(probe, dir_.path() / "bin" / "vantrel-probe");
+    fs::copy_file(probe, dir_.path() / "bin" / "xdg-open", fs::copy_options::overwrite_existing);
+    writeBytes(dir_.path() / "ck 000105.txt", "result\r\n");
+    const int inherited = ::open("/dev/null", O_RDONLY); // inheritable: no O_CLOEXEC
+    ASSERT_GE(inherited, 3);
+    const CallerSignals changed;
+    sigset_t callerMask;
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &callerMask);
+    const std::string callerSession = std::to_string(::getsid(0));
+    const auto allZero = [](const std::string& hex) {
+        return !hex.empty() && hex.find_first_not_of('0') == std::string::npos;
+    };
+
+    const struct {
+        std::string file;
+        ShellTarget target;
+    } cases[] = {
+        {"./probe", ShellTarget::Program},        // named with its folder, as the check run is
+        {"vantrel-probe", ShellTarget::Program},  // found on PATH, as an editor may be
+        {"ck 000105.txt", ShellTarget::Document}, // through the desktop's opener
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const char* left : {"probe.rec", "probe.go", "probe.done"})
+            fs::remove(dir_.path() / left);
+        shellExecute(c.file, "", "", SW_SHOW, c.target);
+        std::map<std::string, std::string> seen;
+        for (const std::string& line : waitForRecord("probe")) {
+            const std::size_t blank = line.find(' ');
+            seen[line.substr(0, blank)] = blank == std::string::npos ? "" : line.substr(blank + 1);
+        }
+        EXPECT_FALSE(fs::exists(dir_.path() / "probe.done")) << "the start waited for the program to end";
+        writeBytes(dir_.path() / "probe.go", "");
+
+        EXPECT_TRUE(allZero(seen["SigBlk"])) << "blocked: " << seen["SigBlk"];
+        EXPECT_TRUE(allZero(seen["SigIgn"])) << "ignored: " << seen["SigIgn"];
+        EXPECT_NE(seen["sid"], callerSession);
+        EXPECT_EQ(seen["pgid"], seen["sid"]);
+        std::istringstream fds(seen["fds"]);
+        for (int fd; fds >> fd;)
+            EXPECT_LE(fd, 2) << "open: " << seen["fds"];
+        EXPECT_TRUE(fds.eof()) << "open: " << seen["fds"];
+
+        // Ended before the next start or the folder's removal.
+        for (int i = 0; i < 1000 && !fs::exists(dir_.path() / "probe.done"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    sigset_t afterMask;
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &afterMask);
+    for (int sig = 1; sig < NSIG; ++sig)
+        EXPECT_EQ(sigismember(&afterMask, sig), sigismember(&callerMask, sig)) << "caller's mask, signal " << sig;
+    ::close(inherited);
 }
 
 TEST(ShellHandler, RecordsTheFourValues)
