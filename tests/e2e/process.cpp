@@ -17,7 +17,7 @@ namespace e2e {
 const char* const FakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::path& output,
-                    std::vector<std::string> args, rlim_t fileSizeLimit)
+                    std::vector<std::string> args, rlim_t fileSizeLimit, rlim_t addressSpaceLimit)
 {
     std::vector<std::string> env;
     // Sanitized builds: libfaketime is preloaded ahead of the sanitizer, and
@@ -62,6 +62,9 @@ Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::pa
         dup2(fd, 2);
         const rlimit limit{fileSizeLimit, fileSizeLimit};
         if (limited && setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(125);
+        const rlimit space{addressSpaceLimit, addressSpaceLimit};
+        if (addressSpaceLimit != RLIM_INFINITY && setrlimit(RLIMIT_AS, &space) != 0)
             _exit(125);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);

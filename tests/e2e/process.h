@@ -19,9 +19,11 @@ struct Outcome {
 };
 
 // now: "yyyy-mm-dd hh:mm:ss"; output takes stdout and stderr.
-// fileSizeLimit: RLIMIT_FSIZE of the run (its output then goes nowhere).
+// fileSizeLimit: RLIMIT_FSIZE of the run (its output then goes nowhere);
+// addressSpaceLimit: its RLIMIT_AS.
 Outcome runTrelscan(const std::filesystem::path& folder, const std::string& now, const std::filesystem::path& output,
-                    std::vector<std::string> args = {}, rlim_t fileSizeLimit = RLIM_INFINITY);
+                    std::vector<std::string> args = {}, rlim_t fileSizeLimit = RLIM_INFINITY,
+                    rlim_t addressSpaceLimit = RLIM_INFINITY);
 
 std::vector<std::string> readLines(const std::filesystem::path& file);
 

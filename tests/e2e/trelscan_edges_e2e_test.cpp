@@ -1,0 +1,143 @@
+// trelscan at the file system's edges: files kept in nodes that are no
+// regular file, and a watch list that ends in a hole of gigabytes.
+#include "tests/e2e/process.h"
+#include "tests/support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testing_support::crlf;
+using testing_support::readBytes;
+using testing_support::writeBytes;
+using namespace e2e;
+
+namespace {
+
+const std::string Now = "2001-03-01 09:00:00";
+const std::string Prices = crlf({"01/03/01,1,T,0,0,0,1301,\"極洋\",250,260,245,255,5,1200"});
+const std::string DayRecord = crlf({
+    "＜＜Vantrel＞＞",
+    "持株データ（010301）",
+    " 会社名　　　　  始値 　高値 　安値 　終値　前比 出来高",
+    "極洋              250    260    245    255     5   1200",
+});
+
+std::set<std::string> listing(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A working folder with a board-source price file dated Now, the settings
+// and the watch list.
+fs::path layRun(const fs::path& root, const std::string& watch)
+{
+    const fs::path run = root / "run";
+    fs::create_directories(root / "prices");
+    fs::create_directory(run);
+    writeBytes(root / "prices" / "kb010301.dat", Prices);
+    writeBytes(run / "kankyof.dat", crlf({"kabboard", (root / "prices").string(), "nohyoji", "nohyoji", "nomsg", "1",
+                                          "nosakujyo", "nojyoken", "editerset", "/bin/true"}));
+    writeBytes(run / "kansidtf.dat", watch);
+    return run;
+}
+
+const std::string Watch = crlf({"1301,極洋,300,200,,,,,,,,kingaku,last"});
+
+// The run log through a link to a FIFO whose reader takes it, the check
+// result through a link to a null device: both nodes stay what they are, the
+// day record is written as always, nothing is left beside them.
+TEST(TrelscanEdges, WritesIntoAFifoAndADeviceWhereTheyStand)
+{
+    if (!fs::exists(FakeTimeLibrary))
+        GTEST_SKIP() << "libfaketime is not installed";
+    testing_support::TempDir temp;
+    const fs::path root = fs::canonical(temp.path());
+    const fs::path run = layRun(root, Watch);
+    const fs::path nodes = root / "nodes";
+    fs::create_directory(nodes);
+    ASSERT_EQ(::mkfifo((nodes / "log").c_str(), 0600), 0);
+    const bool device = ::mknod((nodes / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+    fs::create_symlink("../nodes/log", run / "kansikrk.txt");
+    if (device)
+        fs::create_symlink(nodes / "null", run / "ck010301.txt");
+    else
+        std::cout << "no device can be made here: the check result is a file\n";
+
+    // The reader waits from the start; a writer of the test's own keeps it
+    // from seeing an end before the run writes.
+    const int reading = ::open((nodes / "log").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reading, 0);
+    const int holding = ::open((nodes / "log").c_str(), O_WRONLY);
+    ASSERT_GE(holding, 0);
+    ::fcntl(reading, F_SETFL, 0);
+    std::string log;
+    std::thread reader([reading, &log] {
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(reading, chunk, sizeof chunk)) > 0)
+            log.append(chunk, static_cast<std::size_t>(n));
+        ::close(reading);
+    });
+    const Outcome outcome = runTrelscan(run, Now, root / "trelscan.out");
+    ::close(holding);
+    reader.join();
+    ASSERT_TRUE(outcome.ended) << "trelscan did not end; killed";
+    EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) << readBytes(root / "trelscan.out");
+
+    EXPECT_NE(log.find("\r\n本日の持株チェック結果ファイル作成が正常に行われました。\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.substr(log.size() < 6 ? 0 : log.size() - 6), "終了\r\n");
+    EXPECT_EQ(readBytes(run / "td010301.txt"), DayRecord);
+    EXPECT_EQ(fs::symlink_status(nodes / "log").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(run / "kansikrk.txt"));
+    std::set<std::string> expected = {"kankyof.dat", "kansidtf.dat", "kansikrk.txt", "td010301.txt", "ck010301.txt"};
+    if (device) {
+        EXPECT_EQ(fs::symlink_status(nodes / "null").type(), fs::file_type::character);
+        EXPECT_TRUE(fs::is_symlink(run / "ck010301.txt"));
+    }
+    EXPECT_EQ(listing(run), expected);
+    EXPECT_EQ(listing(nodes), (std::set<std::string>{"log", device ? "null" : "log"}));
+}
+
+// Thirty lines, one of them long, then a hole of 2 GB: the run reads its
+// thirty lines and never makes room for the hole, so an address space of
+// 1.5 GB is plenty, and its files are those of a run without the hole.
+TEST(TrelscanEdges, AWatchListThatEndsInAHoleCostsOnlyItsLines)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer maps memory on its own terms";
+#endif
+    if (!fs::exists(FakeTimeLibrary))
+        GTEST_SKIP() << "libfaketime is not installed";
+    std::vector<std::string> lines(30, "0000,,,,,,,,,,,kingaku,last");
+    lines[0] = "1301,極洋" + std::string(300000, 'A') + ",300,200,,,,,,,,kingaku,last"; // over several blocks
+    testing_support::TempDir temp;
+    const fs::path root = fs::canonical(temp.path());
+    const fs::path reference = layRun(root / "reference", crlf(lines));
+    ASSERT_TRUE(runTrelscan(reference, Now, root / "reference.out").ended);
+
+    const fs::path run = layRun(root, crlf(lines));
+    fs::resize_file(run / "kansidtf.dat", fs::file_size(run / "kansidtf.dat") + (std::uintmax_t(2) << 30));
+    const Outcome outcome = runTrelscan(run, Now, root / "trelscan.out", {}, RLIM_INFINITY, rlim_t(3) << 29);
+    ASSERT_TRUE(outcome.ended) << "trelscan did not end; killed";
+    EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) << readBytes(root / "trelscan.out");
+    for (const char* name : {"td010301.txt", "ck010301.txt"})
+        EXPECT_EQ(readBytes(run / name), readBytes(reference / name)) << name;
+    EXPECT_EQ(readBytes(run / "td010301.txt"), DayRecord);
+}
+
+} // namespace
