@@ -534,6 +534,28 @@ TEST(SafeTextWriter, ALinkLoopFailsAsAPlainWrite)
     EXPECT_TRUE(fs::is_symlink(dir.path() / "kankyof.dat"));
 }
 
+// A save works in the folder it found at its start: a folder swapped for
+// another meanwhile takes neither the temporary nor the file.
+TEST(SafeTextWriter, StaysInTheFolderItStartedIn)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "store");
+    writeBytes(dir.path() / "store" / "kankyof.dat", "old\r\n");
+    fs::create_symlink("store/kankyof.dat", dir.path() / "kankyof.dat");
+    {
+        SafeTextWriter w("kankyof.dat");
+        w.writeLine("new");
+        fs::rename(dir.path() / "store", dir.path() / "moved");
+        fs::create_directory(dir.path() / "store");
+        writeBytes(dir.path() / "store" / "kankyof.dat", "other\r\n");
+        w.commit();
+    }
+    EXPECT_EQ(readBytes(dir.path() / "moved" / "kankyof.dat"), "new\r\n");
+    EXPECT_EQ(entries(dir.path() / "moved"), std::vector<std::string>{"kankyof.dat"});
+    EXPECT_EQ(readBytes(dir.path() / "store" / "kankyof.dat"), "other\r\n");
+    EXPECT_EQ(entries(dir.path() / "store"), std::vector<std::string>{"kankyof.dat"});
+}
+
 // As many links as the system follows in one name: 40 are followed, a 41st
 // fails as a loop does, as opening the name for writing would.
 TEST(SafeTextWriter, FollowsFortyLinksAndNoMore)
