@@ -53,12 +53,17 @@ echo "== trelscan, a line of $scanMb MB =="
 scan="$work/scan"
 mkdir -p "$scan/prices"
 prices="$scan/prices/kb$today.dat"
-# A board-source row of the price file, from its name on.
+# A board-source row of the price file by its code and name.
 rowTail=$'",3050,3120,3010,3100,50,120\r\n'
 row() { printf '20,1,T,0,0,0,%s,"%s%s' "$1" "$2" "$rowTail"; }
 normalPrices() { { row 1000 Co0; row 1301 Co1; row 2201 Co2; } >"$prices"; }
-# Message mode, display mode of both result files, editor mode.
-settings() { printf '%s\r\n' kabboard "$scan/prices" "$2" "$2" "$1" 0 nosakujyo nojyoken "$3" "" >"$scan/kankyof.dat"; }
+# kankyof.dat as in a normal run, but for the lines given as N=text (N from 2
+# to 10).
+settings() {
+    local lines=("$scan/prices" nohyoji nohyoji nomsg 0 nosakujyo nojyoken kanrenzuke "") n
+    for n in "$@"; do lines[${n%%=*}-2]=${n#*=}; done
+    printf '%s\r\n' kabboard "${lines[@]}" >"$scan/kankyof.dat"
+}
 
 # Peak kB, wall seconds and whether both result files were written, of one
 # run in $scan.
@@ -82,13 +87,17 @@ normalRun() {
     printf "%-38s peak %8d kB, time %.2f s\n" "$1" "$normalKb" "$s"
 }
 lineKb=$((scanMb * 1024))
-# One long-line run against the last normal run; a run that writes no result
-# files misses its target whatever its figures.
+# One long-line run against the last normal run. A run is to write both
+# result files unless $2 is "none"; one that does otherwise misses its target
+# whatever its figures.
 longRun() {
     local kb s written
     read -r kb s written < <(runScan)
     report "$1" "$kb" "$((lineKb * 5 / 2 + normalKb + 32768))" "$s" 15
-    if [ "$written" != yes ]; then
+    if [ "${2:-}" = none ] && [ "$written" = yes ]; then
+        missed=1
+        printf "%-38s MISSED: result files written\n" ""
+    elif [ "${2:-}" != none ] && [ "$written" != yes ]; then
         missed=1
         printf "%-38s MISSED: no result files\n" ""
     fi
@@ -97,7 +106,7 @@ sizes() { printf "%-38s td %d, ck %d, kansikrk.txt %d bytes\n" "" "$(stat -c %s 
     "$(stat -c %s "$scan/ck$today.txt" 2>/dev/null || echo 0)" "$(stat -c %s "$scan/kansikrk.txt" 2>/dev/null || echo 0)"; }
 
 normalPrices
-settings nomsg nohyoji kanrenzuke
+settings
 printf '1301,name,100,1,,,,50,-50,99999,5000,kingaku,last\r\n' >"$scan/kansidtf.dat"
 normalRun "normal run"
 
@@ -113,21 +122,28 @@ for shape in 0 1 2; do
     sizes
 done
 
-# 1301 and 2201 are watched and 1301 hits, so the check result prints the
-# long name and the run log holds it; the search for 2201 reads past it.
+# 1301 hits, so the check result prints the long name and the run log holds
+# it. When 2201 is watched too, its search reads past the long row while the
+# row and that line are kept.
 echo "-- a row of the price file"
-printf '%s\r\n' 1301,name,100,1,,,,50,-50,99999,5000,kingaku,last 2201,name,,,,,,,,,,kingaku,last >"$scan/kansidtf.dat"
+watchOne() { printf '1301,name,100,1,,,,50,-50,99999,5000,kingaku,last\r\n' >"$scan/kansidtf.dat"; }
+watchTwo() { printf '%s\r\n' 1301,name,100,1,,,,50,-50,99999,5000,kingaku,last 2201,name,,,,,,,,,,kingaku,last >"$scan/kansidtf.dat"; }
 longRow() { printf '20,1,T,0,0,0,%s,"' "$1"; bytes A "$scanMb"; printf '%s' "$rowTail"; }
 longName() { { row 1000 Co0; longRow 1301; row 2201 Co2; } >"$prices"; }
+watchOne
 longName
 longRun "watched row, name"
+sizes
+watchTwo
+longRun "watched row, name, a later search past it"
 sizes
 { longRow 5555; row 1301 Co1; row 2201 Co2; } >"$prices"
 longRun "row not watched, before both"
 sizes
 # With the messages on the window shows its memo.
 quietKb=$normalKb
-settings msg nohyoji kanrenzuke
+watchOne
+settings 5=msg
 normalPrices
 normalRun "normal run, messages on"
 longName
@@ -135,12 +151,28 @@ longRun "watched row, name, messages on"
 sizes
 normalKb=$quietKb
 
-# The editor path, line 10 of kankyof.dat, with both result files to be
-# opened in the editor of the settings. Nothing can be started by that name.
-echo "-- the editor path of kankyof.dat"
+echo "-- a line of kankyof.dat"
+# Line $1 as $2, $scanMb MB of A and $3; the others as given after them.
+longSetting() {
+    local n=$1 before=$2 after=$3 file="$scan/kankyof.dat"
+    shift 3
+    settings "$@"
+    { head -n $((n - 1)) "$file"; printf '%s' "$before"; bytes A "$scanMb"; printf '%s\r\n' "$after"; tail -n +$((n + 1)) "$file"; } >"$file.new"
+    mv "$file.new" "$file"
+}
 normalPrices
-{ printf '%s\r\n' kabboard "$scan/prices" hyoji1 hyoji1 nomsg 0 nosakujyo nojyoken editerset; printf /opt/; bytes A "$scanMb"; printf '/ed\r\n'; } >"$scan/kankyof.dat"
+# The editor path, line 10, with both result files to be opened in the editor
+# of the settings. Nothing can be started by that name.
+longSetting 10 /opt/ /ed 3=hyoji1 4=hyoji1 9=editerset
 longRun "editor path, both files shown"
+# The price folder, line 2, cannot be entered: the search looks in the working
+# folder. With new files only, the folder is searched by its name and holds
+# no file: the run ends quietly.
+cp "$prices" "$scan/"
+longSetting 2 /tmp/ ""
+longRun "price folder"
+longSetting 2 /tmp/ "" 8=jyoken
+longRun "price folder, new files only" none
 rm -rf "$scan"
 
 # Starts $1 in the current folder; once its processor time has not grown for
