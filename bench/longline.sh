@@ -2,9 +2,11 @@
 # Long lines. Builds the bench preset (Release, into build-bench) and
 # measures, each against a normal run or start measured the same way:
 #   trelscan with a line of 300 MB: the first line of kansidtf.dat in three
-#   shapes, a row of the price file (the watched row's company name, with the
-#   messages off and on, and a row nobody watches) and the editor path of
-#   kankyof.dat with both result files to be shown:
+#   shapes; a row of the price file (the watched row's company name, alone,
+#   before a later search and with the messages on, and a row nobody
+#   watches); the editor path of kankyof.dat with both result files to be
+#   shown, and its price folder, with and without the new-files-only
+#   condition:
 #     peak memory within 2.5x the line + a normal run + 32 MB, wall time 15 s;
 #   vantrel and trelview with a first line of 20 MB in their settings files:
 #     peak memory within 4x the line + a normal start + 32 MB, settled in 5 s.
@@ -135,7 +137,7 @@ longName
 longRun "watched row, name"
 sizes
 watchTwo
-longRun "watched row, name, a later search past it"
+longRun "watched name, later search past it"
 sizes
 { longRow 5555; row 1301 Co1; row 2201 Co2; } >"$prices"
 longRun "row not watched, before both"
