@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Long lines. Builds the bench preset (Release, into build-bench) and
 # measures, each against a normal run or start measured the same way:
-#   trelscan with a first line of 300 MB in kansidtf.dat, in three shapes:
+#   trelscan with a line of 300 MB: the first line of kansidtf.dat in three
+#   shapes; a row of the price file (the watched row's company name, alone,
+#   before a later search and with the messages on, and a row nobody
+#   watches); the editor path of kankyof.dat with both result files to be
+#   shown, and its price folder, with and without the new-files-only
+#   condition:
 #     peak memory within 2.5x the line + a normal run + 32 MB, wall time 15 s;
 #   vantrel and trelview with a first line of 20 MB in their settings files:
 #     peak memory within 4x the line + a normal start + 32 MB, settled in 5 s.
@@ -24,7 +29,7 @@ if [ ! -x /usr/bin/time ]; then
 fi
 
 (cd "$root" && cmake --preset bench >/dev/null &&
-    cmake --build --preset bench -j 4 --target trelscan vantrel trelview)
+    cmake --build --preset bench -j 3 --target trelscan vantrel trelview)
 
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
@@ -46,31 +51,68 @@ report() { # what, peak kB, peak target kB, seconds, seconds target
 }
 
 echo
-echo "== trelscan, first line of $scanMb MB in kansidtf.dat =="
+echo "== trelscan, a line of $scanMb MB =="
 scan="$work/scan"
 mkdir -p "$scan/prices"
-printf '20,1,T,0,0,0,%s,"%s",3050,3120,3010,3100,50,120\r\n' 1000 Co0 1301 Co1 2201 Co2 >"$scan/prices/kb$today.dat"
-printf '%s\r\n' kabboard "$scan/prices" nohyoji nohyoji nomsg 5 nosakujyo nojyoken kanrenzuke "" >"$scan/kankyof.dat"
+prices="$scan/prices/kb$today.dat"
+# A board-source row of the price file by its code and name.
+rowTail=$'",3050,3120,3010,3100,50,120\r\n'
+row() { printf '20,1,T,0,0,0,%s,"%s%s' "$1" "$2" "$rowTail"; }
+normalPrices() { { row 1000 Co0; row 1301 Co1; row 2201 Co2; } >"$prices"; }
+# kankyof.dat as in a normal run, but for the lines given as N=text (N from 2
+# to 10).
+settings() {
+    local lines=("$scan/prices" nohyoji nohyoji nomsg 0 nosakujyo nojyoken kanrenzuke "") n
+    for n in "$@"; do lines[${n%%=*}-2]=${n#*=}; done
+    printf '%s\r\n' kabboard "${lines[@]}" >"$scan/kankyof.dat"
+}
 
-# Peak kB and wall seconds of one run in $scan; fails without result files.
+# Peak kB, wall seconds and whether both result files were written, of one
+# run in $scan.
 runScan() {
     rm -f "$scan"/td*.txt "$scan"/ck*.txt "$scan/kansikrk.txt"
-    local figures
-    figures=$(cd "$scan" && /usr/bin/time -f '%M %e' "$build/checkrun/trelscan" 2>&1 >/dev/null | tail -n 1)
-    if [ ! -f "$scan/td$today.txt" ] || [ ! -f "$scan/ck$today.txt" ]; then
+    local figures written=yes
+    # A run that fails still has its figures.
+    figures=$(cd "$scan" && /usr/bin/time -f '%M %e' "$build/checkrun/trelscan" 2>&1 >/dev/null | tail -n 1) || true
+    [ -f "$scan/td$today.txt" ] && [ -f "$scan/ck$today.txt" ] || written=no
+    echo "$figures $written"
+}
+# A normal run: sets normalKb; stops the script when it writes no result files.
+normalRun() {
+    local s written
+    read -r normalKb s written < <(runScan)
+    if [ "$written" != yes ]; then
         echo "trelscan wrote no result files; its run log:" >&2
         iconv -f CP932 -t UTF-8 "$scan/kansikrk.txt" >&2 || true
         exit 1
     fi
-    echo "$figures"
+    printf "%-38s peak %8d kB, time %.2f s\n" "$1" "$normalKb" "$s"
 }
-
-printf '1301,name,100,1,,,,50,-50,99999,5000,kingaku,last\r\n' >"$scan/kansidtf.dat"
-read -r normalKb normalS < <(runScan)
-printf "%-38s peak %8d kB, time %.2f s\n" "normal run" "$normalKb" "$normalS"
-
 lineKb=$((scanMb * 1024))
-scanTarget=$((lineKb * 5 / 2 + normalKb + 32768))
+# One long-line run against the last normal run. A run is to write both
+# result files unless $2 is "none"; one that does otherwise misses its target
+# whatever its figures.
+longRun() {
+    local kb s written
+    read -r kb s written < <(runScan)
+    report "$1" "$kb" "$((lineKb * 5 / 2 + normalKb + 32768))" "$s" 15
+    if [ "${2:-}" = none ] && [ "$written" = yes ]; then
+        missed=1
+        printf "%-38s MISSED: result files written\n" ""
+    elif [ "${2:-}" != none ] && [ "$written" != yes ]; then
+        missed=1
+        printf "%-38s MISSED: no result files\n" ""
+    fi
+}
+sizes() { printf "%-38s td %d, ck %d, kansikrk.txt %d bytes\n" "" "$(stat -c %s "$scan/td$today.txt" 2>/dev/null || echo 0)" \
+    "$(stat -c %s "$scan/ck$today.txt" 2>/dev/null || echo 0)" "$(stat -c %s "$scan/kansikrk.txt" 2>/dev/null || echo 0)"; }
+
+normalPrices
+settings
+printf '1301,name,100,1,,,,50,-50,99999,5000,kingaku,last\r\n' >"$scan/kansidtf.dat"
+normalRun "normal run"
+
+echo "-- the first line of kansidtf.dat"
 shapes=("no comma, code not found" "code found, long field 2" "code found, long field 3 (hits)")
 for shape in 0 1 2; do
     case $shape in
@@ -78,10 +120,61 @@ for shape in 0 1 2; do
     1) { printf 1301,; bytes A "$scanMb"; } >"$scan/kansidtf.dat" ;;
     2) { printf 1301,name,; bytes 0 "$scanMb"; printf '100,1,,,,,,,,kingaku,last\r\n'; } >"$scan/kansidtf.dat" ;;
     esac
-    read -r kb s < <(runScan)
-    report "${shapes[$shape]}" "$kb" "$scanTarget" "$s" 15
-    printf "%-38s td %d bytes, ck %d bytes\n" "" "$(stat -c %s "$scan/td$today.txt")" "$(stat -c %s "$scan/ck$today.txt")"
+    longRun "${shapes[$shape]}"
+    sizes
 done
+
+# 1301 hits, so the check result prints the long name and the run log holds
+# it. When 2201 is watched too, its search reads past the long row while the
+# row and that line are kept.
+echo "-- a row of the price file"
+watchOne() { printf '1301,name,100,1,,,,50,-50,99999,5000,kingaku,last\r\n' >"$scan/kansidtf.dat"; }
+watchTwo() { printf '%s\r\n' 1301,name,100,1,,,,50,-50,99999,5000,kingaku,last 2201,name,,,,,,,,,,kingaku,last >"$scan/kansidtf.dat"; }
+longRow() { printf '20,1,T,0,0,0,%s,"' "$1"; bytes A "$scanMb"; printf '%s' "$rowTail"; }
+longName() { { row 1000 Co0; longRow 1301; row 2201 Co2; } >"$prices"; }
+watchOne
+longName
+longRun "watched row, name"
+sizes
+watchTwo
+longRun "watched name, later search past it"
+sizes
+{ longRow 5555; row 1301 Co1; row 2201 Co2; } >"$prices"
+longRun "row not watched, before both"
+sizes
+# With the messages on the window shows its memo.
+quietKb=$normalKb
+watchOne
+settings 5=msg
+normalPrices
+normalRun "normal run, messages on"
+longName
+longRun "watched row, name, messages on"
+sizes
+normalKb=$quietKb
+
+echo "-- a line of kankyof.dat"
+# Line $1 as $2, $scanMb MB of A and $3; the others as given after them.
+longSetting() {
+    local n=$1 before=$2 after=$3 file="$scan/kankyof.dat"
+    shift 3
+    settings "$@"
+    { head -n $((n - 1)) "$file"; printf '%s' "$before"; bytes A "$scanMb"; printf '%s\r\n' "$after"; tail -n +$((n + 1)) "$file"; } >"$file.new"
+    mv "$file.new" "$file"
+}
+normalPrices
+# The editor path, line 10, with both result files to be opened in the editor
+# of the settings. Nothing can be started by that name.
+longSetting 10 /opt/ /ed 3=hyoji1 4=hyoji1 9=editerset
+longRun "editor path, both files shown"
+# The price folder, line 2, cannot be entered: the search looks in the working
+# folder. With new files only, the folder is searched by its name and holds
+# no file: the run ends quietly.
+cp "$prices" "$scan/"
+longSetting 2 /tmp/ ""
+longRun "price folder"
+longSetting 2 /tmp/ "" 8=jyoken
+longRun "price folder, new files only" none
 rm -rf "$scan"
 
 # Starts $1 in the current folder; once its processor time has not grown for

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 using namespace Utrelscan;
 
 namespace {
@@ -162,12 +164,12 @@ TchkForm::TchkForm(QWidget* parent)
     Timer1->start();
 }
 
-void TchkForm::AddMessage(const std::string& text)
+void TchkForm::AddMessage(std::string text)
 {
     platform::appendLine(hyoji_Memo, text);
     if (!RunLog)
         RunLog = std::make_unique<StringList>();
-    RunLog->push_back(text);
+    RunLog->push_back(std::move(text));
 }
 
 void TchkForm::FormCreate()

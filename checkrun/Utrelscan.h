@@ -22,7 +22,8 @@ public:
     void Timer1Timer();
     void util_BtnClick();
 
-    void AddMessage(const std::string& text);
+    // The memo shows a long line by its start; the run log keeps it whole.
+    void AddMessage(std::string text);
 
     // Steps of the run. Those that can end it answer false when it is to stop
     // (the run log then holds why); the searches answer what they found: a

@@ -8,12 +8,15 @@
 #include "platform/runtime.h"
 #include "shared/shellopen.h"
 
+#include <optional>
+
 using namespace Utrelscan;
 
 void TchkForm::OpenInEditor(const std::string& fileName, const std::string& editorMode)
 {
-    const platform::ShellRequest r = checkrun::EditorRequest(fileName, editorMode, EditorPath, StartDir);
-    shared::ShellOpenFile(r.file, r.parameters, r.folder, r.showMode, r.target);
+    if (const std::optional<platform::ShellRequest> r =
+            checkrun::EditorRequest(fileName, editorMode, EditorPath, StartDir))
+        shared::ShellOpenFile(r->file, r->parameters, r->folder, r->showMode, r->target);
 }
 
 void TchkForm::DeleteOldFiles()

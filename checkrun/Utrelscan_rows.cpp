@@ -10,6 +10,8 @@
 #include "shared/pricefile.h"
 
 #include <memory>
+#include <string_view>
+#include <utility>
 
 using namespace Utrelscan;
 using checkrun::NoPriceFileLine;
@@ -36,8 +38,10 @@ bool TchkForm::CollectTodayRows()
     // raises the error rather than let them land in the price folder.
     StartDir = platform::currentFolder();
     const platform::ReturnToFolder back(StartDir);
-    // When the price folder cannot be entered, the search looks where it is.
-    platform::setCurrentDir(DataDir);
+    // When the price folder cannot be entered, the search looks where it is;
+    // a name too long to be a folder is not even converted.
+    if (!platform::beyondPathLimit(DataDir))
+        platform::setCurrentDir(DataDir);
 
     PriceFile1 = FindNewestPriceFile(SourceParams.FilePrefix, SourceParams.FileExt);
     const std::string firstFileDate = WorkDate;
@@ -83,8 +87,15 @@ std::string TchkForm::FindPriceRow(const std::string& file1, const std::string& 
         if (file->empty())
             continue;
         if (std::optional<std::string> row = checkrun::FirstMatchingRow(*file, code, separator, codeColumn)) {
-            AddMessage(shared::GetField(*row, separator, SourceParams.NameColumn) + "の株価を取得しました。");
-            return *row;
+            // A name may be as long as the row: the line is built once, in
+            // place, and handed on.
+            constexpr std::string_view gotPrice = "の株価を取得しました。";
+            const std::string_view name = shared::FieldView(*row, separator, SourceParams.NameColumn);
+            std::string line;
+            line.reserve(name.size() + gotPrice.size());
+            line.append(name).append(gotPrice);
+            AddMessage(std::move(line));
+            return std::move(*row);
         }
     }
     return std::string();

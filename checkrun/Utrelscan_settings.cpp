@@ -60,9 +60,14 @@ std::int32_t TchkForm::FindNewestFileDate(const std::string& folder, const std::
 {
     shared::TakeDateParts(DateParts);
     WorkDate = shared::TodayWorkDate(DateParts);
+    // A folder named by a settings line of any length: one too long to be a
+    // path holds no file, and its name is not copied for each date.
+    const bool noFolder = platform::beyondPathLimit(folder);
     for (int i = 0; i < NewestFileSearchDays; ++i) {
         if (i > 0)
             StepDateBack();
+        if (noFolder)
+            continue;
         std::string name = shared::PriceFileName(prefix, WorkDate, ext);
         if (!folder.empty())
             name = folder + "/" + name;

@@ -24,12 +24,16 @@ std::string QuoteArgument(const std::string& text)
     return out;
 }
 
-platform::ShellRequest EditorRequest(const std::string& fileName, const std::string& editorMode,
-                                     const std::string& editorPath, const platform::OsFolder& startDir)
+std::optional<platform::ShellRequest> EditorRequest(const std::string& fileName, const std::string& editorMode,
+                                                    const std::string& editorPath, const platform::OsFolder& startDir)
 {
+    const bool association = editorMode == shared::keys::kanrenzuke;
+    // Before any copy: the path may be as long as the settings line.
+    if (!association && platform::beyondPathLimit(editorPath))
+        return std::nullopt;
     platform::ShellRequest r;
     r.showMode = platform::SW_SHOW;
-    if (editorMode == shared::keys::kanrenzuke) {
+    if (association) {
         r.file = fileName;
         r.target = platform::ShellTarget::Document;
         return r;

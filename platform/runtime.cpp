@@ -4,6 +4,7 @@
 #include "platform/sjis.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,11 @@ ReturnToFolder::~ReturnToFolder() noexcept(false)
     const int error = folder_.empty() ? ENOENT : errno;
     if (std::uncaught_exceptions() == errorsInFlight_)
         throw EInOutError("フォルダ " + shownName(folder_) + " に戻れません", error);
+}
+
+bool beyondPathLimit(std::string_view name)
+{
+    return name.size() >= PATH_MAX;
 }
 
 bool setCurrentDir(const std::string& dir)

@@ -12,6 +12,11 @@ bool fileExists(const std::string& fileName); // a regular file (not a folder)
 bool deleteFile(const std::string& fileName);
 // A folder named by a text (from the settings or a window).
 bool setCurrentDir(const std::string& dir);
+// True when a name (a Shift-JIS text) is too long for the system to take: its
+// file-system form is never shorter, and with its closing zero it would not
+// fit the path limit (PATH_MAX). Such a name names no file or folder; this is
+// known from its length alone, before it is copied or converted.
+bool beyondPathLimit(std::string_view name);
 
 // A folder in the file system's own form: the bytes the system gives for it,
 // whether or not they have a Shift-JIS form. A type of its own, so that it is

@@ -211,9 +211,19 @@ std::string text(const QLineEdit* edit)
     return sjis::fromQString(shown);
 }
 
+namespace {
+
+// The start of a line that a memo shows.
+std::string shownStart(const std::string& line)
+{
+    return line.substr(0, sjis::wholeCharacterBytes(line, ShownBytes));
+}
+
+} // namespace
+
 void appendLine(QPlainTextEdit* memo, const std::string& line)
 {
-    memo->appendPlainText(qstr(line));
+    memo->appendPlainText(qstr(line.size() <= ShownBytes ? line : shownStart(line)));
 }
 
 std::string lines(const QPlainTextEdit* memo)
@@ -293,7 +303,7 @@ void appendLine(Memo* memo, const std::string& line)
     if (memo->built())
         appendLine(memo->memo_, line);
     else
-        memo->waiting_.push_back(line);
+        memo->waiting_.push_back(line.size() <= ShownBytes ? line : shownStart(line));
 }
 
 std::string lines(Memo* memo)

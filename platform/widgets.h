@@ -38,13 +38,16 @@ void setHint(QWidget* widget, const std::string& hint);
 constexpr std::size_t ShownBytes = 32 * 1024;
 void setText(QLineEdit* edit, const std::string& text);
 std::string text(const QLineEdit* edit); // throws EConvertError if not Shift-JIS
+// A memo is a view: it shows at most the first ShownBytes of a line, cut at a
+// whole character, as an edit does; whoever keeps the lines keeps them whole.
 void appendLine(QPlainTextEdit* memo, const std::string& line);
-std::string lines(const QPlainTextEdit* memo); // for tests: lines joined by "\n"
+std::string lines(const QPlainTextEdit* memo); // for tests: the lines shown, joined by "\n"
 
 // A window's memo that is built only when the window first shows or its lines
-// are read. Until then its lines wait as texts: a run that never shows its
-// window does no font or text-layout work. The memo takes the place among the
-// window's widgets, and in its focus order, at which this object was made.
+// are read. Until then its lines wait as the texts it will show: a run that
+// never shows its window does no font or text-layout work. The memo takes the
+// place among the window's widgets, and in its focus order, at which this
+// object was made.
 class Memo : public QObject {
 public:
     using Setup = std::function<void(QPlainTextEdit*)>;

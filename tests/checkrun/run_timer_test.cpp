@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <climits>
 #include <filesystem>
 
 using namespace spine_test;
@@ -254,6 +255,44 @@ TEST_F(RunTest, RunLogIsSavedWithAFreshEndLine)
     EXPECT_FALSE(Utrelscan::RunLog);
     EXPECT_FALSE(Utrelscan::WatchList);
     EXPECT_FALSE(Utrelscan::TodayRows);
+}
+
+// A long company name: the memo shows its line by the start, the run log
+// saves it whole. An editor path too long to name a file starts nothing, and
+// the run goes on to its end.
+TEST_F(RunTest, LongLinesAreShownByTheirStartAndSavedWhole)
+{
+    std::string name;
+    for (int i = 0; i < 20000; ++i)
+        name += "株";
+    std::filesystem::create_directory("prices");
+    EnvLines e;
+    e.dataDir = dir.sjisPath() + "/prices";
+    e.dayMode = "hyoji1";
+    e.checkMode = "hyoji1";
+    e.messageMode = "msg";
+    e.msgTime = "0";
+    e.editorMode = "editerset";
+    e.editorPath = "/opt/" + std::string(PATH_MAX, 'e') + "/ed";
+    testing_support::writeBytes("kankyof.dat", envFile(e));
+    testing_support::writeBytes("kansidtf.dat", crlf({"1301,name,100,,,,,,,,,kingaku,last"}));
+    testing_support::writeBytes("prices/kb010301.dat",
+                                crlf({"01/03/01,1,T,0,0,0,1301,\"" + name + "\",250,260,245,255,5,1200"}));
+
+    form->FormCreate();
+    form->Timer1->stop();
+    const std::string gotLine = "\"" + name + "\"の株価を取得しました。";
+    ASSERT_TRUE(form->hyoji_Memo->built());
+    EXPECT_EQ(memoLines(),
+              (std::vector<std::string>{"株価調査を行います。", "株価ファイルを調査しています。",
+                                        "処理対象ファイル kb010301.dat", gotLine.substr(0, platform::ShownBytes - 1),
+                                        "本日の持株内容記録ファイル作成が正常に行われました。",
+                                        "本日の持株チェック結果ファイル作成が正常に行われました。"}));
+    EXPECT_EQ(tickUntilEnd(*form, 10), 2);
+    EXPECT_TRUE(shell.calls.empty());
+
+    form->FormDestroy();
+    EXPECT_NE(readBytes("kansikrk.txt").find("\r\n" + gotLine + "\r\n"), std::string::npos);
 }
 
 TEST_F(RunTest, RunLogThatCannotBeSavedShowsTheErrorAndStillEnds)

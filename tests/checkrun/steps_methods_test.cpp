@@ -17,6 +17,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -122,6 +123,7 @@ TEST_F(Steps, NewestFileDateTriesTodayAndTheTwentyNineDaysBefore)
         {"no extension, another prefix beside", "{P}", "W", "", {"prices/N000105", "prices/W000103"}, 103, "000103"},
         {"a folder is looked in, not the current one", "{P}", "kb", ".dat", {"kb000105.dat"}, 0, "991207"},
         {"no folder: the current one", "", "td", ".txt", {"prices/td000105.txt", "td000102.txt"}, 102, "000102"},
+        {"a folder too long to be a path", std::string(PATH_MAX, 'p'), "kb", ".dat", {"kb000105.dat"}, 0, "991207"},
     };
     for (const Case& c : cases) {
         fs::remove_all("prices");
@@ -233,7 +235,8 @@ TEST_F(Steps, APriceFolderThatCannotBeEnteredLeavesTheSearchInTheStartFolder)
     writeBytes("kb000105.dat", crlf({boardRow("1301", "極洋", "1")}));
     writeBytes("not-a-folder", "x");
     watch(1, "1301");
-    for (const std::string& folder : {dir.sjisPath() + "/missing", dir.sjisPath() + "/not-a-folder"}) {
+    for (const std::string& folder :
+         {dir.sjisPath() + "/missing", dir.sjisPath() + "/not-a-folder", std::string(PATH_MAX, 'p')}) {
         DataDir = folder;
         ASSERT_TRUE(form.CollectTodayRows()) << folder;
         EXPECT_EQ((*TodayRows)[0], boardRow("1301", "極洋", "1"));
@@ -517,6 +520,38 @@ TEST_F(Steps, OpenInEditor)
             EXPECT_EQ(platform::splitCommandLine(r.parameters), std::vector<std::string>{c.startDir + "/td000105.txt"})
                 << c.startDir;
         }
+    }
+}
+
+// A path that with its closing zero does not fit PATH_MAX names no file,
+// whatever its file-system form: nothing is started by it. Opening by
+// association does not use it.
+TEST_F(Steps, AnEditorPathTooLongToNameAFileStartsNothing)
+{
+    testing_support::ShellRecorder shell;
+    StartDir = dir.osFolder();
+    const std::string longest = "/" + std::string(PATH_MAX - 2, 'e');
+    const struct {
+        const char* mode;
+        std::string path;
+        std::optional<std::string> started; // the file handed to the shell
+    } cases[] = {
+        {"editerset", longest, longest.substr(1)},
+        {"editerset", longest + "e", std::nullopt},
+        {"", "/opt/" + std::string(1 << 20, 'e') + "/ed", std::nullopt},
+        {"kanrenzuke", longest + "e", "td000105.txt"},
+    };
+    for (const auto& c : cases) {
+        shell.calls.clear();
+        EditorPath = c.path;
+        form.OpenInEditor("td000105.txt", c.mode);
+        const std::string what = std::string(c.mode) + ", " + std::to_string(c.path.size()) + " bytes";
+        if (!c.started) {
+            EXPECT_TRUE(shell.calls.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(shell.calls.size(), 1u) << what;
+        EXPECT_EQ(shell.calls[0].file, *c.started) << what;
     }
 }
 

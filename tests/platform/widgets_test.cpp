@@ -239,6 +239,42 @@ TEST(Widgets, DeferredMemoIsBuiltWhenItsLinesAreRead)
     EXPECT_TRUE(memo->widget()->isVisible());
 }
 
+// A memo is a view: a line over ShownBytes shows by its start, cut at a whole
+// character, in a plain memo and in a deferred one, whether the line waited
+// for it or went straight in.
+TEST(Widgets, MemoShowsALongLineByItsStart)
+{
+    const std::size_t n = ShownBytes;
+    std::string pairs = "\""; // then 2-byte characters: the cut falls inside one
+    for (int i = 0; i < 20000; ++i)
+        pairs += "株";
+    const struct {
+        const char* what;
+        std::string line;
+        std::size_t shownBytes;
+    } cases[] = {
+        {"exactly the limit", std::string(n, 'x'), n},
+        {"one byte over", std::string(n + 1, 'x'), n},
+        {"a pair across the cut", pairs, n - 1},
+        {"20 MB", std::string(20 << 20, '1'), n},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shown = c.line.substr(0, c.shownBytes);
+        QPlainTextEdit plain;
+        appendLine(&plain, c.line);
+        appendLine(&plain, "終了1秒前");
+        EXPECT_EQ(lines(&plain), shown + "\n終了1秒前");
+
+        QWidget window;
+        Memo* memo = new Memo(&window, setUpMemo);
+        appendLine(memo, c.line);
+        EXPECT_EQ(lines(memo), shown);
+        appendLine(memo, c.line);
+        EXPECT_EQ(lines(memo), shown + "\n" + shown);
+    }
+}
+
 TEST(Widgets, OuterBoundsGiveTheClientArea)
 {
     QWidget window;
