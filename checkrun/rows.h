@@ -1,6 +1,6 @@
 #pragma once
 // Finding a watched code's row in a price file. No widgets.
-#include "shared/fields.h"
+#include "platform/textfile.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,22 +21,26 @@ std::string SlotCode(const std::string& entry, const std::string& separator);
 bool IsUnusedSlotCode(const std::string& code);
 
 // A row matches when its code column, cut to four bytes, equals the code byte
-// for byte: nothing trimmed, case counts. At most four bytes of the column are
-// compared, in place. Inline: the price search calls it for every line.
-inline bool RowMatches(std::string_view row, const std::string& code, const std::string& separator,
-                       std::uint8_t codeColumn)
-{
-    const std::string_view column = shared::FieldView(row, separator, codeColumn).substr(0, CodeLength);
-    if (column.size() != code.size())
-        return false;
-    for (std::size_t i = 0; i < column.size(); ++i)
-        if (column[i] != code[i])
-            return false;
-    return true;
-}
+// for byte: nothing trimmed, case counts. The row is looked at as its bytes
+// come, and judged as soon as the column's first four bytes are known, so a
+// long row is judged by its start when the code column comes first.
+class RowMatch {
+public:
+    RowMatch(std::string_view code, const std::string& separator, std::uint8_t codeColumn);
+    platform::Wanted operator()(std::string_view piece, bool last);
+
+private:
+    platform::Wanted judge() const;
+    std::string_view code_;
+    char separator_;
+    bool noSeparator_; // every byte is field 1
+    unsigned toSkip_;  // separators before the code column still to pass
+    char column_[CodeLength] = {};
+    std::size_t columnSize_ = 0;
+};
 
 // The first matching line of the file, read from its first line with the
-// price files' line rules; only that line is copied. The file is opened and
+// price files' line rules; only that line is held whole. The file is opened and
 // closed once per call; when it cannot be opened or read, the layer's
 // EInOutError names it.
 std::optional<std::string> FirstMatchingRow(const std::string& fileName, const std::string& code,

@@ -187,7 +187,7 @@ int strToInt(const std::string& text)
         value = -value;
     if (!anyDigit || i != n || tooLarge || value > std::numeric_limits<int>::max() ||
         value < std::numeric_limits<int>::min())
-        throw EConvertError("'" + text + "' は整数ではありません");
+        throw EConvertError(quotedMessage(text, " は整数ではありません"));
     return static_cast<int>(value);
 }
 
@@ -256,7 +256,7 @@ long double strToFloat(const std::string& text)
 {
     long double value = 0;
     if (!tryStrToFloat(text, value))
-        throw EConvertError("'" + text + "' は浮動小数点数ではありません");
+        throw EConvertError(quotedMessage(text, " は浮動小数点数ではありません"));
     return value;
 }
 
@@ -314,7 +314,7 @@ std::string floatToStr(long double value)
 
 TimeOfDay strToTime(const std::string& text)
 {
-    auto refuse = [&text]() -> TimeOfDay { throw EConvertError("'" + text + "' は時刻ではありません"); };
+    auto refuse = [&text]() -> TimeOfDay { throw EConvertError(quotedMessage(text, " は時刻ではありません")); };
     const std::size_t n = text.size();
     std::size_t i = 0;
     int parts[3] = {0, 0, 0};

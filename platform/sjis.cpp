@@ -155,7 +155,7 @@ namespace {
 
 [[noreturn]] void throwNoSjisForm(const std::string& utf8)
 {
-    throw EConvertError("'" + describeUtf8(utf8) + "' はシフトJISに変換できません");
+    throw EConvertError(quotedMessage(describeUtf8(utf8), " はシフトJISに変換できません"));
 }
 
 std::string qstringToUtf8(const QString& text)
@@ -230,7 +230,7 @@ std::string toUtf8(const std::string& text)
                 i += 1;
             }
         }
-        throw EConvertError("'" + named + "' はシフトJISの文字列として正しくありません");
+        throw EConvertError(quotedMessage(named, " はシフトJISの文字列として正しくありません"));
     }
     return out;
 }

@@ -80,21 +80,27 @@ std::string osName(const std::string& fileName, const char* what)
     }
 }
 
-// Opens for reading and refuses folders, which fopen would accept. size is
-// the length of a regular file, 0 for anything else.
-OwnedFile openForReading(const std::string& fileName, std::size_t& size)
+struct OpenedFile {
+    OwnedFile file;
+    std::size_t size = 0; // of a regular file; 0 for anything else
+    bool regular = false;
+};
+
+// Opens for reading and refuses folders, which fopen would accept.
+OpenedFile openForReading(const std::string& fileName)
 {
     const std::string name = osName(fileName, kOpen);
-    OwnedFile f(std::fopen(name.c_str(), "rb"));
-    if (!f)
+    OpenedFile opened{OwnedFile(std::fopen(name.c_str(), "rb"))};
+    if (!opened.file)
         fail(fileName, kOpen, errno);
     struct stat st {};
-    if (fstat(fileno(f.get()), &st) != 0)
+    if (fstat(fileno(opened.file.get()), &st) != 0)
         fail(fileName, kOpen, errno);
     if (S_ISDIR(st.st_mode))
         fail(fileName, kOpen, EISDIR);
-    size = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    return f;
+    opened.regular = S_ISREG(st.st_mode);
+    opened.size = opened.regular && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    return opened;
 }
 
 // Adds a piece of a line; more is what the line may still take: 0 for its
@@ -137,7 +143,10 @@ std::string takeLine(std::string& line)
 TextReader::TextReader(const std::string& fileName) : name_(fileName)
 {
     orNoMemory(fileName, kOpen, [this] { buffer_.reset(new char[BufferSize]); });
-    file_ = openForReading(fileName, unread_).release();
+    OpenedFile opened = openForReading(fileName);
+    size_ = unread_ = opened.size;
+    regular_ = opened.regular;
+    file_ = opened.file.release();
 }
 
 TextReader::~TextReader()
@@ -156,6 +165,8 @@ bool TextReader::fill()
         return false;
     pos_ = 0;
     end_ = 0;
+    offset_ += got_;
+    got_ = 0;
     ssize_t n;
     do
         n = ::read(fileno(file_), buffer_.get(), BufferSize);
@@ -166,7 +177,7 @@ bool TextReader::fill()
         atEnd_ = true;
         return false;
     }
-    end_ = static_cast<std::size_t>(n);
+    end_ = got_ = static_cast<std::size_t>(n);
     unread_ = end_ < unread_ ? unread_ - end_ : 0;
     if (const void* mark = std::memchr(buffer_.get(), '\x1A', end_)) {
         end_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.get());
@@ -220,6 +231,74 @@ std::string_view TextReader::readSpanningLine()
         break;
     }
     return spanning_;
+}
+
+std::optional<std::string> TextReader::readLineIf(const LineLook& look)
+{
+    std::string_view line;
+    if (!takeBufferedLine(line))
+        return readSpanningLineIf(look);
+    if (look(line, true) != Wanted::Yes)
+        return std::nullopt;
+    return orNoMemory(name_, kRead, [line] { return std::string(line); });
+}
+
+// A line that may run over the buffer's end, looked at piece by piece. While
+// the look is not sure, the line is held; past a buffer's size, a regular
+// file's line is let go and read again should it be wanted after all.
+std::optional<std::string> TextReader::readSpanningLineIf(const LineLook& look)
+{
+    skipLineFeed();
+    spanning_.clear();
+    const std::uint64_t start = offset_ + pos_;
+    Wanted wanted = Wanted::Maybe;
+    bool held = true; // spanning_ holds the line so far
+    bool ended = false;
+    while (!ended && fill()) {
+        const char* begin = buffer_.get() + pos_;
+        const std::size_t left = end_ - pos_;
+        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
+        const std::size_t length = cr ? static_cast<std::size_t>(cr - begin) : left;
+        ended = cr != nullptr;
+        pos_ += ended ? length + 1 : length;
+        afterCr_ = ended;
+        if (wanted == Wanted::Maybe)
+            wanted = look(std::string_view(begin, length), ended);
+        if (wanted == Wanted::No) {
+            spanning_.clear();
+            continue;
+        }
+        if (!held && wanted == Wanted::Yes)
+            break;
+        if (wanted == Wanted::Maybe && regular_ && spanning_.size() + length > BufferSize) {
+            held = false;
+            spanning_.clear();
+        }
+        if (held)
+            orNoMemory(name_, kRead, [&] { appendToLine(spanning_, begin, length, ended ? 0 : stillToCome(unread_)); });
+    }
+    if (wanted == Wanted::Maybe && !ended)
+        wanted = look(std::string_view(), true); // the text ended within the line
+    if (wanted != Wanted::Yes) {
+        spanning_.clear();
+        return std::nullopt;
+    }
+    if (!held) {
+        rewind(start);
+        return readLine();
+    }
+    return orNoMemory(name_, kRead, [this] { return takeLine(spanning_); });
+}
+
+// Reads on from that point of the file, as if the reader had just got there.
+void TextReader::rewind(std::uint64_t offset)
+{
+    if (::lseek(fileno(file_), static_cast<off_t>(offset), SEEK_SET) < 0)
+        fail(name_, kRead, errno);
+    offset_ = offset;
+    pos_ = end_ = got_ = 0;
+    unread_ = offset < size_ ? static_cast<std::size_t>(size_ - offset) : 0;
+    markSeen_ = atEnd_ = afterCr_ = false;
 }
 
 void TextReader::close()
@@ -279,8 +358,9 @@ void TextWriter::close()
 
 std::vector<std::string> loadStringList(const std::string& fileName, std::size_t maxLines)
 {
-    std::size_t unread = 0;
-    OwnedFile f = openForReading(fileName, unread);
+    OpenedFile opened = openForReading(fileName);
+    std::size_t unread = opened.size;
+    OwnedFile& f = opened.file;
     const int fd = fileno(f.get());
     std::vector<std::string> lines;
     orNoMemory(fileName, kRead, [&] {

@@ -5,13 +5,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// What a look at a line answers: wanted, not wanted, or not known yet.
+enum class Wanted { No, Yes, Maybe };
+// Sees a line's bytes in pieces, in order; last is true for the piece that
+// ends the line.
+using LineLook = std::function<Wanted(std::string_view piece, bool last)>;
 
 // Line reader: a CR ends a line and an LF right after it is skipped; a lone LF
 // stays inside the line; a byte 0x1A ends the text; a line read after the end
@@ -32,20 +40,34 @@ public:
     // The next line without copying it: a view into the reader's buffer,
     // valid until the next read, eof() or close().
     std::string_view readLineView();
+    // The next line if look wants it, handed over; nothing if not. look sees
+    // the line in pieces until it answers Yes or No, and Maybe for the last
+    // piece counts as No. A line not wanted is passed over without being held
+    // whole, however long: a search reads past a long row at the cost of its
+    // look. A wanted line of a regular file that was no longer held is read
+    // again from its start.
+    std::optional<std::string> readLineIf(const LineLook& look);
     bool eof();
     void close();
 
 private:
+    bool takeBufferedLine(std::string_view& line);
     bool fill();
     void skipLineFeed();
     std::string_view readSpanningLine();
+    std::optional<std::string> readSpanningLineIf(const LineLook& look);
+    void rewind(std::uint64_t offset);
     std::string name_;
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    std::size_t unread_ = 0; // bytes of a regular file not yet in the buffer
-    bool markSeen_ = false;  // the buffer ends at a byte 0x1A
+    std::size_t got_ = 0;      // bytes the last read put in the buffer, before a cut at 0x1A
+    std::uint64_t offset_ = 0; // where in the file the buffer starts
+    std::uint64_t size_ = 0;   // of a regular file, when opened
+    bool regular_ = false;     // a regular file, which can be read again from any point
+    std::size_t unread_ = 0;   // bytes of a regular file not yet in the buffer
+    bool markSeen_ = false;    // the buffer ends at a byte 0x1A
     bool atEnd_ = false;
     bool afterCr_ = false; // an LF at the next read belongs to the last line end
     std::string spanning_; // a line that runs over a buffer's end
@@ -53,21 +75,27 @@ private:
 
 // The common cases inline: a line whose CR and following byte lie in the
 // buffer, and a buffer with bytes left.
+inline bool TextReader::takeBufferedLine(std::string_view& line)
+{
+    if (afterCr_ || pos_ >= end_)
+        return false;
+    const char* begin = buffer_.get() + pos_;
+    const std::size_t left = end_ - pos_;
+    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
+    if (!cr || cr + 1 == begin + left)
+        return false;
+    const std::size_t length = static_cast<std::size_t>(cr - begin);
+    pos_ += length + 1;
+    if (cr[1] == '\n')
+        ++pos_;
+    line = std::string_view(begin, length);
+    return true;
+}
+
 inline std::string_view TextReader::readLineView()
 {
-    if (!afterCr_ && pos_ < end_) {
-        const char* begin = buffer_.get() + pos_;
-        const std::size_t left = end_ - pos_;
-        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
-        if (cr && cr + 1 != begin + left) {
-            const std::size_t length = static_cast<std::size_t>(cr - begin);
-            pos_ += length + 1;
-            if (cr[1] == '\n')
-                ++pos_;
-            return std::string_view(begin, length);
-        }
-    }
-    return readSpanningLine();
+    std::string_view line;
+    return takeBufferedLine(line) ? line : readSpanningLine();
 }
 
 inline bool TextReader::eof()

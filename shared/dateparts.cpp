@@ -60,7 +60,7 @@ std::string PreviousCalendarDay(const std::string& workDate)
     int month = digits ? twoDigits(2) : 0;
     int day = digits ? twoDigits(4) : 0;
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
-        throw platform::EConvertError("'" + workDate + "' は日付ではありません");
+        throw platform::EConvertError(platform::quotedMessage(workDate, " は日付ではありません"));
     if (--day < 1) {
         if (--month < 1) {
             month = 12;

@@ -284,7 +284,59 @@ TEST(TextReader, LineRulesAcrossBufferEnds)
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(reader.readLineView(), "");
         EXPECT_EQ(readAll("in.txt"), c.lines);
+        // Taken as a search takes them: wanted at once, wanted only at their
+        // end (a long line is then read again), or passed over.
+        const LineLook looks[] = {
+            [](std::string_view, bool) { return Wanted::Yes; },
+            [](std::string_view, bool last) { return last ? Wanted::Yes : Wanted::Maybe; },
+            [](std::string_view, bool last) { return last ? Wanted::No : Wanted::Maybe; },
+        };
+        for (const LineLook& look : looks) {
+            const bool none = &look == &looks[2];
+            TextReader searching("in.txt");
+            std::vector<std::string> taken;
+            std::size_t passed = 0;
+            while (!searching.eof()) {
+                if (std::optional<std::string> line = searching.readLineIf(look))
+                    taken.push_back(*line);
+                else
+                    ++passed;
+            }
+            EXPECT_EQ(taken, none ? std::vector<std::string>{} : c.lines) << &look - looks;
+            EXPECT_EQ(passed, none ? c.lines.size() : 0u) << &look - looks;
+        }
     }
+}
+
+// A search reads past a line of any length at the cost of its look: a line
+// of 1 GB passed over takes no room of its size.
+TEST(TextReader, PassesOverALongLineWithoutHoldingIt)
+{
+    if (!kAddressSpaceLimits)
+        GTEST_SKIP() << "the sanitizers map memory on their own terms";
+    TempDir dir;
+    writeBytes(dir.path() / "in.txt", "");
+    fs::resize_file(dir.path() / "in.txt", std::uintmax_t(1) << 30);
+    writeBytes(dir.path() / "tail.txt", "\r\nnext\r\n");
+    {
+        std::ofstream out(dir.path() / "in.txt", std::ios::binary | std::ios::app);
+        out << readBytes(dir.path() / "tail.txt");
+    }
+    const std::optional<std::string> seen = withAddressSpace(std::size_t(256) << 20, [] {
+        std::string out;
+        const LineLook looks[] = {
+            [](std::string_view, bool) { return Wanted::No; },
+            [](std::string_view, bool last) { return last ? Wanted::No : Wanted::Maybe; },
+        };
+        for (const LineLook& look : looks) {
+            TextReader reader("in.txt");
+            out += reader.readLineIf(look) ? "taken " : "passed ";
+            out += reader.readLine() + "\n";
+        }
+        return out;
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen, "passed next\npassed next\n");
 }
 
 TEST(TextWriter, EndsEveryLineWithCrLfAndEmptiesTheFile)
