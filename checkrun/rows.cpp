@@ -19,25 +19,35 @@ bool IsUnusedSlotCode(const std::string& code)
 }
 
 RowMatch::RowMatch(std::string_view code, const std::string& separator, std::uint8_t codeColumn)
-    : code_(code), separator_(separator.empty() ? '\0' : separator[0]), noSeparator_(separator.empty()),
-      toSkip_(codeColumn == 0 ? 0u : codeColumn - 1u)
+    : code_(code), separator_(separator), codeColumn_(codeColumn), toSkip_(codeColumn == 0 ? 0u : codeColumn - 1u)
 {
     // Column 0 is empty, and without a separator only column 1 is there.
-    if (codeColumn == 0 || (noSeparator_ && codeColumn > 1))
+    if (codeColumn == 0 || (separator.empty() && codeColumn > 1))
         toSkip_ = UINT_MAX;
+    initialSkip_ = toSkip_;
 }
 
-platform::Wanted RowMatch::judge() const
+// The verdict on this row; the match then starts afresh for the next one.
+platform::Wanted RowMatch::judge()
 {
-    return std::string_view(column_, columnSize_) == code_ ? platform::Wanted::Yes : platform::Wanted::No;
+    const bool match = std::string_view(column_, columnSize_) == code_;
+    columnSize_ = 0;
+    toSkip_ = initialSkip_;
+    return match ? platform::Wanted::Yes : platform::Wanted::No;
 }
 
 platform::Wanted RowMatch::operator()(std::string_view piece, bool last)
 {
+    // A whole row seen at once, as nearly every row is: its column found
+    // eight bytes at a time.
+    if (last && columnSize_ == 0 && toSkip_ == initialSkip_) {
+        const std::string_view column = shared::FieldView(piece, separator_, codeColumn_).substr(0, CodeLength);
+        return column == code_ ? platform::Wanted::Yes : platform::Wanted::No;
+    }
     for (const char c : piece) {
         if (toSkip_ == UINT_MAX)
             return judge(); // the column is empty, however long the row
-        const bool separator = !noSeparator_ && c == separator_;
+        const bool separator = !separator_.empty() && c == separator_[0];
         if (toSkip_ > 0) {
             toSkip_ -= separator ? 1 : 0;
             continue;
@@ -55,9 +65,10 @@ std::optional<std::string> FirstMatchingRow(const std::string& fileName, const s
                                             const std::string& separator, std::uint8_t codeColumn)
 {
     platform::TextReader reader(fileName);
+    RowMatch match(code, separator, codeColumn);
+    const platform::LineLook look = std::ref(match);
     while (!reader.eof()) {
-        RowMatch match(code, separator, codeColumn);
-        if (std::optional<std::string> row = reader.readLineIf(std::ref(match)))
+        if (std::optional<std::string> row = reader.readLineIf(look))
             return row;
     }
     reader.close();

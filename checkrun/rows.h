@@ -1,6 +1,7 @@
 #pragma once
 // Finding a watched code's row in a price file. No widgets.
 #include "platform/textfile.h"
+#include "shared/fields.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,18 +24,20 @@ bool IsUnusedSlotCode(const std::string& code);
 // A row matches when its code column, cut to four bytes, equals the code byte
 // for byte: nothing trimmed, case counts. The row is looked at as its bytes
 // come, and judged as soon as the column's first four bytes are known, so a
-// long row is judged by its start when the code column comes first.
+// long row is judged by its start when the code column comes first. Once it
+// has judged a row, the match is ready for the next.
 class RowMatch {
 public:
     RowMatch(std::string_view code, const std::string& separator, std::uint8_t codeColumn);
     platform::Wanted operator()(std::string_view piece, bool last);
 
 private:
-    platform::Wanted judge() const;
+    platform::Wanted judge();
     std::string_view code_;
-    char separator_;
-    bool noSeparator_; // every byte is field 1
-    unsigned toSkip_;  // separators before the code column still to pass
+    const std::string& separator_; // one byte, or none: every byte is column 1
+    std::uint8_t codeColumn_;
+    unsigned toSkip_; // separators before the code column still to pass
+    unsigned initialSkip_;
     char column_[CodeLength] = {};
     std::size_t columnSize_ = 0;
 };

@@ -107,3 +107,44 @@ TEST(StepsPriceRow, AMissingFileRaisesAnErrorNamingIt)
         EXPECT_NE(std::string(e.what()).find("kb000105.dat"), std::string::npos) << e.what();
     }
 }
+
+// A row is judged alike whether it is seen whole or byte by byte, as a long
+// row is seen.
+TEST(StepsPriceRow, ARowIsJudgedAlikeWholeOrInPieces)
+{
+    const std::string rows[] = {row("1301"),
+                                row("13010"),
+                                row("130"),
+                                row(""),
+                                row(" 1301"),
+                                "1,2,3",
+                                "",
+                                "1,2,3,4,5,6,1301",
+                                "1,2,3,4,5,6,13",
+                                std::string("1,2,3,4,5,6,13\0"
+                                            "1",
+                                            16)};
+    const std::string codes[] = {"1301", "130", "", "13",
+                                 std::string("13\0"
+                                             "1",
+                                             4)};
+    for (const std::uint8_t column : {std::uint8_t(0), std::uint8_t(1), std::uint8_t(7), std::uint8_t(20)}) {
+        for (const std::string separator : {",", ""}) {
+            for (const std::string& r : rows) {
+                for (const std::string& code : codes) {
+                    checkrun::RowMatch whole(code, separator, column);
+                    const platform::Wanted once = whole(r, true);
+                    checkrun::RowMatch pieces(code, separator, column);
+                    platform::Wanted bytewise = platform::Wanted::Maybe;
+                    for (std::size_t i = 0; i < r.size() && bytewise == platform::Wanted::Maybe; ++i)
+                        bytewise = pieces(std::string_view(r).substr(i, 1), false);
+                    if (bytewise == platform::Wanted::Maybe)
+                        bytewise = pieces({}, true);
+                    const bool expected = shared::FieldView(r, separator, column).substr(0, 4) == code;
+                    EXPECT_EQ(once, expected ? platform::Wanted::Yes : platform::Wanted::No) << r << " " << code;
+                    EXPECT_EQ(bytewise, once) << r << " / " << code << " / " << int(column) << " / " << separator;
+                }
+            }
+        }
+    }
+}
