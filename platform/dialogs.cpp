@@ -34,19 +34,6 @@ void centreOnScreen(QWidget* w)
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
-// A text of megabytes (a value quoted in an error) is no more readable than
-// its start and its end, and laying it out costs its size many times: the box
-// shows those, cut at whole characters, with "…" between. Spaces around it let
-// the lines break there, as a long word is never broken.
-std::string shortened(const std::string& text)
-{
-    constexpr std::size_t Kept = 80; // bytes at each end
-    if (text.size() <= 3 * Kept)
-        return text;
-    return text.substr(0, sjis::wholeCharacterBytes(text, Kept)) + " … " +
-           text.substr(sjis::wholeCharacterBytes(text, text.size() - Kept));
-}
-
 ModalResult realBox(const MessageBoxRequest& request)
 {
     QMessageBox::Icon icon = QMessageBox::Critical;
@@ -58,7 +45,7 @@ ModalResult realBox(const MessageBoxRequest& request)
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (request.buttons == MsgDlgButtons::OkCancel)
         buttons |= QMessageBox::Cancel;
-    QString text = sjis::toQString(shortened(request.text));
+    QString text = sjis::toQString(boxText(request.text));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, sjis::toQString(request.caption), text, buttons);
     box.setTextFormat(Qt::PlainText);
@@ -95,6 +82,18 @@ std::optional<std::string> realDialog(const OpenDialogRequest& request)
 namespace {
 unsigned boxesShown = 0;
 } // namespace
+
+// A text of megabytes (a value quoted in an error) is no more readable than
+// its start and its end, and laying it out costs its size many times. Spaces
+// around the "…" let the lines break there, as a long word is never broken.
+std::string boxText(const std::string& text)
+{
+    constexpr std::size_t Kept = 80; // bytes at each end
+    if (text.size() <= 3 * Kept)
+        return text;
+    return text.substr(0, sjis::wholeCharacterBytes(text, Kept)) + " … " +
+           text.substr(sjis::wholeCharacterBytes(text, text.size() - Kept));
+}
 
 unsigned messageBoxCount()
 {

@@ -143,6 +143,26 @@ TEST(RealDialogs, ABoxShowsAVeryLongTextByItsStartAndEnd)
     }
 }
 
+// The box shows up to 240 bytes whole; from 241 on, 80 bytes of each end.
+TEST(BoxText, ATextIsCutFromItsTwoHundredAndFortyFirstByte)
+{
+    const std::string a80(80, 'a');
+    const std::string c80(80, 'c');
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {std::string(240, 'x'), std::string(240, 'x')},
+        {a80 + std::string(81, 'b') + c80, a80 + " … " + c80},
+        {"", ""},
+        // A pair across either cut stays whole on the side that holds it.
+        {std::string(79, 'a') + "株" + std::string(79, 'b') + "株" + std::string(79, 'c'),
+         std::string(79, 'a') + " … 株" + std::string(79, 'c')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(boxText(c.text), c.shown) << c.text.size() << " bytes";
+}
+
 // Qt's own texts of its dialogs read Japanese, whatever the locale, once the
 // program has started; the programs' own captions stay as they are.
 TEST(RealDialogs, QtsOwnTextsAreJapanese)
