@@ -7,8 +7,10 @@
 
 namespace platform {
 
+// A box's kind: its icon, and messageDlg's caption.
 enum class MsgDlgType { Error, Warning, Information };
 enum class MsgDlgButtons { Ok, OkCancel };
+// The button a box was closed with; any way out but OK counts as Cancel.
 enum class ModalResult { Ok, Cancel };
 
 struct MessageBoxRequest {
