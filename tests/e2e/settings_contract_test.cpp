@@ -74,10 +74,9 @@ TEST(SettingsContract, TrelscanJudgesWhatTheWindowsSaved)
     const fs::path run = fs::canonical(temp.path());
     const fs::path prices = run / "prices";
     const fs::path editorDir = run / "editor bin";
-    const fs::path editorLog = run / "editor.log";
     fs::create_directory(prices);
     fs::create_directory(editorDir);
-    e2e::writeRecordingEditor(editorDir / "editor", editorLog);
+    const fs::path editorLog = e2e::writeRecordingEditor(editorDir / "editor");
     writeBytes(prices / "W010301", NiftyW);
     writeBytes(prices / "N010301", NiftyN);
     // Files of the day before, which the deletion setting removes.

@@ -450,11 +450,10 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
     const fs::path run = root / s.runFolder;
     const fs::path prices = root / "prices";
     const fs::path editorDir = root / "editor bin";
-    const fs::path editorLog = root / "editor.log";
     for (const fs::path& p : {run, prices, editorDir})
         fs::create_directory(p);
     const fs::path editor = editorDir / "editor";
-    writeRecordingEditor(editor, editorLog);
+    const fs::path editorLog = writeRecordingEditor(editor);
 
     if (s.env) {
         std::string text = s.env->file();
