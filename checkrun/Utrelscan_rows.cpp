@@ -14,7 +14,6 @@
 #include <utility>
 
 using namespace Utrelscan;
-using checkrun::NoPriceFileLine;
 
 std::string TchkForm::FindNewestPriceFile(const std::string& prefix, const std::string& ext)
 {
@@ -46,7 +45,7 @@ bool TchkForm::CollectTodayRows()
     PriceFile1 = FindNewestPriceFile(SourceParams.FilePrefix, SourceParams.FileExt);
     const std::string firstFileDate = WorkDate;
     if (PriceFile1.empty()) {
-        AddMessage(NoPriceFileLine);
+        AddMessage(checkrun::NoPriceFileLine);
         platform::app::processMessages();
     }
     if (SourceParams.FilePrefix2.empty()) {
@@ -54,7 +53,7 @@ bool TchkForm::CollectTodayRows()
     } else {
         PriceFile2 = FindNewestPriceFile(SourceParams.FilePrefix2, SourceParams.FileExt);
         if (PriceFile2.empty()) {
-            AddMessage(NoPriceFileLine);
+            AddMessage(checkrun::NoPriceFileLine);
             platform::app::processMessages();
             // The run's files are named after the file the rows come from,
             // not after the last date the failed search tried.

@@ -1,11 +1,13 @@
 #include "platform/application.h"
 
 #include "platform/dialogs.h"
+#include "platform/updown.h"
 #include "platform/widgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
@@ -82,6 +84,10 @@ void initialize(int& argc, char** argv, const std::string& title)
     }
     substituteFormFont();
     loadQtTranslation();
+    // The interface is Japanese whatever the desktop's locale, and so are the
+    // sizes, dates and file types that Qt's file dialog formats.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    installUpDownAccessibility();
     // A program may run with its main window hidden while it shows a box;
     // the windows end the program through terminate().
     QApplication::setQuitOnLastWindowClosed(false);

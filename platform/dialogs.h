@@ -7,8 +7,10 @@
 
 namespace platform {
 
+// A box's kind: its icon, and messageDlg's caption.
 enum class MsgDlgType { Error, Warning, Information };
 enum class MsgDlgButtons { Ok, OkCancel };
+// The button a box was closed with; any way out but OK counts as Cancel.
 enum class ModalResult { Ok, Cancel };
 
 struct MessageBoxRequest {
@@ -19,8 +21,13 @@ struct MessageBoxRequest {
 };
 
 // Every modal box of the programs goes through here. Centred on the screen;
-// a text of more than 240 bytes shows as its start and its end.
+// the real box shows the text as boxText gives it.
 ModalResult showMessageBox(const MessageBoxRequest& request);
+
+// What the real box shows of a text: up to 240 bytes the text itself, a
+// longer one as its first and last 80 bytes, cut at whole characters, with
+// " … " between.
+std::string boxText(const std::string& text);
 
 // How many boxes have been shown so far: a control that sees the count change
 // while it handles a press knows a box took the mouse from it.

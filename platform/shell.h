@@ -6,6 +6,8 @@
 
 namespace platform {
 
+// The Windows show mode "show the window normally". The shell accepts a mode
+// and never uses it: a started program opens its windows as it does.
 constexpr int SW_SHOW = 5;
 
 // What the caller hands to the shell: a program to start, or a document to
@@ -16,7 +18,7 @@ struct ShellRequest {
     std::string file;       // Shift-JIS
     std::string parameters; // the started program's command line: the file system's bytes
     std::string folder;     // Shift-JIS
-    int showMode = SW_SHOW;
+    int showMode = SW_SHOW; // recorded with the request; the shell never uses it
     ShellTarget target = ShellTarget::Program;
 };
 

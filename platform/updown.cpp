@@ -47,10 +47,17 @@ QAccessibleInterface* accessibleUpDown(const QString& className, QObject* object
 
 } // namespace
 
+void installUpDownAccessibility()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(accessibleUpDown);
+}
+
 UpDown::UpDown(QWidget* parent) : QWidget(parent), repeat_(new QTimer(this))
 {
-    // Once, before any up-down is asked for its interface.
-    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleUpDown), true);
     resize(16, 20);
     // Tab reaches it; a click steps without taking the focus from elsewhere.
     setFocusPolicy(Qt::TabFocus);

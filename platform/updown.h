@@ -3,7 +3,8 @@
 // clicked (repeating while held) and which mouse button was pressed. It is a
 // Tab stop, and its keys stand for the mouse: Up and Down for a click on that
 // arrow, PageUp for the right button (the large step). A spin button to
-// accessibility tools, whose increase and decrease act as the arrows.
+// accessibility tools, whose increase and decrease act as the arrows, once
+// installUpDownAccessibility has run.
 #include <QWidget>
 
 class QTimer;
@@ -35,5 +36,9 @@ private:
     Button held_ = Button::Up;
     bool pressed_ = false;
 };
+
+// Gives accessibility tools the up-downs' interface; app::initialize calls it
+// at start-up, before any up-down is asked for its interface. Once is enough.
+void installUpDownAccessibility();
 
 } // namespace platform

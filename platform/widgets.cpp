@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,13 +51,17 @@ QString loadedText(const QLineEdit* edit)
 
 class ShiftJisValidator : public QValidator {
 public:
-    ShiftJisValidator(const std::string& refused, QLineEdit* edit) : QValidator(edit), edit_(edit)
+    ShiftJisValidator(const std::string& refused, QLineEdit* edit) : QValidator(edit)
     {
         for (char c : refused)
             refused_ += QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
         for (char16_t c = 0; c < 0x20; ++c)
             refused_ += QChar(c);
         refused_ += QChar(u'\x7F');
+        countLoaded(loadedText(edit));
+        // setText sets the loaded text as a property: counted once then, not
+        // at every keystroke.
+        edit->installEventFilter(this);
     }
 
     // Refuses only what the investor adds: a character that is refused, has no
@@ -64,19 +69,52 @@ public:
     // text holds it, so a loaded value never locks its edit.
     State validate(QString& input, int&) const override
     {
-        const QString loaded = loadedText(edit_);
-        for (QChar c : input) {
-            const bool suspect = refused_.contains(c) || c.isSurrogate() || sjis::isRawByteChar(c.unicode()) ||
-                                 !sjis::representable(QString(c));
-            if (suspect && input.count(c) > loaded.count(c))
+        std::unordered_map<char16_t, qsizetype> counts;
+        for (QChar c : input)
+            if (suspect(c))
+                ++counts[c.unicode()];
+        for (const auto& [c, count] : counts) {
+            const auto loaded = loaded_.find(c);
+            if (count > (loaded == loaded_.end() ? 0 : loaded->second))
                 return Invalid;
         }
         return Acceptable;
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kLoadedText)
+            countLoaded(loadedText(static_cast<QLineEdit*>(watched)));
+        return false;
+    }
+
 private:
+    bool suspect(QChar c) const
+    {
+        // The conversion is asked once per character the edit meets.
+        const auto known = suspect_.find(c.unicode());
+        if (known != suspect_.end())
+            return known->second;
+        const bool s = refused_.contains(c) || c.isSurrogate() || sjis::isRawByteChar(c.unicode()) ||
+                       !sjis::representable(QString(c));
+        suspect_.emplace(c.unicode(), s);
+        return s;
+    }
+
+    void countLoaded(const QString& loaded)
+    {
+        loaded_.clear();
+        for (QChar c : loaded)
+            if (suspect(c))
+                ++loaded_[c.unicode()];
+    }
+
     QString refused_;
-    const QLineEdit* edit_;
+    // How often each suspect character stands in the loaded text.
+    std::unordered_map<char16_t, qsizetype> loaded_;
+    mutable std::unordered_map<char16_t, bool> suspect_;
 };
 
 // The keys of one radio group; lives as long as its first radio.

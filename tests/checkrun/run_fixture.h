@@ -18,23 +18,11 @@
 namespace spine_test {
 
 // The ten lines of kankyof.dat; the defaults open nothing and keep everything.
-struct EnvLines {
-    std::string source = "kabboard";
-    std::string dataDir;
-    std::string dayMode = "nohyoji";
-    std::string checkMode = "nohyoji";
-    std::string messageMode = "nomsg";
-    std::string msgTime = "5";
-    std::string deleteMode = "nosakujyo";
-    std::string conditionMode = "nojyoken";
-    std::string editorMode = "kanrenzuke";
-    std::string editorPath;
-};
+using EnvLines = testing_support::KankyoLines;
 
 inline std::string envFile(const EnvLines& e)
 {
-    return testing_support::crlf({e.source, e.dataDir, e.dayMode, e.checkMode, e.messageMode, e.msgTime, e.deleteMode,
-                                  e.conditionMode, e.editorMode, e.editorPath});
+    return e.file();
 }
 
 class RunTest : public ::testing::Test {

@@ -279,6 +279,34 @@ TEST_F(TrelviewWindow, TheUpDownsStepTheirOwnEditOnly)
     }
 }
 
+// Tab reaches an up-down (the focus walk below); a click steps it and leaves
+// the focus where it was.
+TEST_F(TrelviewWindow, AClickStepsAnUpDownWithoutTakingTheFocus)
+{
+    ThjsForm& w = openWith(crlf({"10:00", "20:00", "ikkai", "hyoji1", "hyoji1"}));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        QWidget* focused;
+        UpDown* upDown;
+        Press how;
+        std::string kara, made;
+    } cases[] = {
+        {w.kara_Edit, w.kara_UD, Press::LeftOnUpArrow, "10:01", "20:00"},
+        {w.made_Edit, w.made_UD, Press::LeftOnDownArrow, "10:01", "19:59"},
+        {w.kara_Edit, w.made_UD, Press::RightButton, "10:01", "20:59"},
+        {w.close_Btn, w.kara_UD, Press::RightButton, "11:01", "20:59"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focused->objectName().toStdString());
+        c.focused->setFocus(Qt::TabFocusReason);
+        press(c.upDown, c.how);
+        EXPECT_EQ(QApplication::focusWidget(), c.focused);
+        EXPECT_EQ(platform::text(w.kara_Edit), c.kara);
+        EXPECT_EQ(platform::text(w.made_Edit), c.made);
+    }
+}
+
 TEST_F(TrelviewWindow, AStepOnNoTimeShowsTheErrorAndKeepsTheText)
 {
     struct Case {
@@ -440,8 +468,6 @@ TEST_F(TrelviewWindow, ControlsSitInTheirGroupsWithTheirCaptionsHintsAndTabOrder
 
     // Tab order: GroupBox3, GroupBox5, GroupBox1, then the button; each
     // up-down after its time.
-    EXPECT_EQ(w.kara_UD->focusPolicy(), Qt::TabFocus);
-    EXPECT_EQ(w.made_UD->focusPolicy(), Qt::TabFocus);
     const QWidget* const order[] = {
         w.dt_hyoji1_RBtn, w.dt_hyoji2_RBtn, w.dt_nohyoji_RBtn, w.ck_hyoji1_RBtn, w.ck_hyoji2_RBtn, w.ck_nohyoji_RBtn,
         w.kara_Edit,      w.kara_UD,        w.made_Edit,       w.made_UD,        w.ikkai_CBox,     w.close_Btn,

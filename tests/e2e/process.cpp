@@ -103,11 +103,11 @@ std::vector<std::string> editorCalls(const fs::path& log, std::size_t expected)
     return lines;
 }
 
-void writeRecordingEditor(const fs::path& editor, const fs::path& log)
+fs::path writeRecordingEditor(const fs::path& editor)
 {
-    std::ofstream(editor, std::ios::binary | std::ios::trunc)
-        << "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd -P)\" \"$#\" \"$1\" >> '" << log.string() << "'\n";
+    fs::copy_file(RECORDING_EDITOR_PATH, editor, fs::copy_options::overwrite_existing);
     fs::permissions(editor, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    return editor.string() + ".log";
 }
 
 } // namespace e2e

@@ -31,8 +31,8 @@ std::vector<std::string> readLines(const std::filesystem::path& file);
 // lines, then a little longer, so that a call too many shows as well; sorted.
 std::vector<std::string> editorCalls(const std::filesystem::path& log, std::size_t expected);
 
-// An executable script that appends "<working folder>|<argument count>|<first
-// argument>" to log at every start.
-void writeRecordingEditor(const std::filesystem::path& editor, const std::filesystem::path& log);
+// Lays an editor at the path given that appends "<working folder>|<argument
+// count>|<first argument>" to a log at every start; returns the log's path.
+std::filesystem::path writeRecordingEditor(const std::filesystem::path& editor);
 
 } // namespace e2e

@@ -10,6 +10,7 @@
 #include "platform/widgets.h"
 #include "tests/e2e/process.h"
 #include "tests/support/support.h"
+#include "tests/support/vantrel_windows.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -73,19 +74,16 @@ TEST(SettingsContract, TrelscanJudgesWhatTheWindowsSaved)
     const fs::path run = fs::canonical(temp.path());
     const fs::path prices = run / "prices";
     const fs::path editorDir = run / "editor bin";
-    const fs::path editorLog = run / "editor.log";
     fs::create_directory(prices);
     fs::create_directory(editorDir);
-    e2e::writeRecordingEditor(editorDir / "editor", editorLog);
+    const fs::path editorLog = e2e::writeRecordingEditor(editorDir / "editor");
     writeBytes(prices / "W010301", NiftyW);
     writeBytes(prices / "N010301", NiftyN);
     // Files of the day before, which the deletion setting removes.
     writeBytes(run / "td010228.txt", "old\r\n");
     writeBytes(run / "ck010228.txt", "old\r\n");
 
-    Form3 = platform::app::createForm<TForm3>();
-    Form1 = platform::app::createForm<TForm1>();
-    ksForm = platform::app::createForm<TksForm>();
+    const testing_support::VantrelWindows windows;
 
     // Every line away from its default where the run can tell: the day
     // record opens and the check result does not, messages off (the message
@@ -180,12 +178,4 @@ TEST(SettingsContract, TrelscanJudgesWhatTheWindowsSaved)
     EXPECT_FALSE(fs::exists(run / "ck010228.txt"));
     EXPECT_EQ(e2e::editorCalls(editorLog, 1),
               std::vector<std::string>{editorDir.string() + "|1|" + (run / "td010301.txt").string()});
-
-    platform::app::reset();
-    delete ksForm;
-    delete Form1;
-    delete Form3;
-    ksForm = nullptr;
-    Form1 = nullptr;
-    Form3 = nullptr;
 }

@@ -102,17 +102,14 @@ Lines boardRun(const std::string& date)
 // ---- Scenarios --------------------------------------------------------------
 
 // kankyof.dat; {PRICES} and {EDITOR} stand for the generated folders.
-struct Env {
-    std::string source = "kabboard";
-    std::string dataDir = "{PRICES}";
-    std::string dayMode = "nohyoji";
-    std::string checkMode = "nohyoji";
-    std::string messageMode = "nomsg";
-    std::string msgTime = "1";
-    std::string deleteMode = "nosakujyo";
-    std::string conditionMode = "nojyoken";
-    std::string editorMode = "editerset";
-    std::string editorPath = "{EDITOR}";
+struct Env : testing_support::KankyoLines {
+    Env()
+    {
+        dataDir = "{PRICES}";
+        msgTime = "1";
+        editorMode = "editerset";
+        editorPath = "{EDITOR}";
+    }
 };
 
 enum class Where { Run, Prices };
@@ -453,16 +450,13 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
     const fs::path run = root / s.runFolder;
     const fs::path prices = root / "prices";
     const fs::path editorDir = root / "editor bin";
-    const fs::path editorLog = root / "editor.log";
     for (const fs::path& p : {run, prices, editorDir})
         fs::create_directory(p);
     const fs::path editor = editorDir / "editor";
-    writeRecordingEditor(editor, editorLog);
+    const fs::path editorLog = writeRecordingEditor(editor);
 
     if (s.env) {
-        const Env& e = *s.env;
-        std::string text = crlf({e.source, e.dataDir, e.dayMode, e.checkMode, e.messageMode, e.msgTime, e.deleteMode,
-                                 e.conditionMode, e.editorMode, e.editorPath});
+        std::string text = s.env->file();
         text = replaceAll(replaceAll(text, "{PRICES}", prices.string()), "{EDITOR}", editor.string());
         writeBytes(run / "kankyof.dat", text);
     }
@@ -534,13 +528,13 @@ TEST(TrelscanKilled, WhileWritingItsFilesTheNextRunDoesTheDay)
         fs::create_directory(prices);
         writeBytes(prices / "kb010301.dat", BoardPrices);
         Env e;
+        e.dataDir = prices.string();
         e.conditionMode = "jyoken";
+        e.editorPath = "/bin/true";
         const std::set<std::string> settings = {"kankyof.dat", "kansidtf.dat"};
         auto lay = [&](const fs::path& run) {
             fs::create_directory(run);
-            writeBytes(run / "kankyof.dat",
-                       crlf({e.source, prices.string(), e.dayMode, e.checkMode, e.messageMode, e.msgTime, e.deleteMode,
-                             e.conditionMode, e.editorMode, "/bin/true"}));
+            writeBytes(run / "kankyof.dat", e.file());
             writeBytes(run / "kansidtf.dat", watchAllHits);
         };
         const fs::path reference = root / "reference";

@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "platform/widgets.h"
 #include "tests/support/support.h"
+#include "tests/support/vantrel_windows.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -41,21 +42,8 @@ const std::vector<std::string> DefaultLines = {
 
 class KankyoDialog : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        platform::app::reset();
-        delete ksForm;
-        delete Form3;
-        ksForm = nullptr;
-        Form3 = nullptr;
-    }
-
     // The menu records the start folder; the dialog loads kankyof.dat.
-    void create()
-    {
-        Form3 = platform::app::createForm<TForm3>();
-        ksForm = platform::app::createForm<TksForm>();
-    }
+    void create() { windows.emplace(); }
 
     std::string written() const { return readBytes(dir.path() / "kankyof.dat"); }
 
@@ -74,6 +62,7 @@ protected:
     }
 
     testing_support::TempDir dir;
+    std::optional<testing_support::VantrelWindows> windows;
 };
 
 std::vector<QRadioButton*> sorted(std::vector<QRadioButton*> v)

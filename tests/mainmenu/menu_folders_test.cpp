@@ -8,6 +8,7 @@
 #include "platform/shell.h"
 #include "platform/widgets.h"
 #include "tests/support/support.h"
+#include "tests/support/vantrel_windows.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -15,7 +16,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -59,12 +59,7 @@ TEST(WorkingFolderNames, LookupCloseAndManualRunActInTheWorkingFolder)
         writeBytes(dir.path() / "kankyof.dat", crlf({"kabboard", "prices", "hyoji1", "hyoji1", "nomsg", "5",
                                                      "nosakujyo", "jyoken", "kanrenzuke", ""}));
 
-        auto menu = std::unique_ptr<TForm3>(platform::app::createForm<TForm3>());
-        Form3 = menu.get();
-        auto editor = std::unique_ptr<TForm1>(platform::app::createForm<TForm1>());
-        Form1 = editor.get();
-        auto settings = std::unique_ptr<TksForm>(platform::app::createForm<TksForm>());
-        ksForm = settings.get();
+        const testing_support::VantrelWindows windows;
         EXPECT_EQ(Form3->StartDir, dir.osFolder());
         EXPECT_TRUE(boxes.shown.empty());
 
@@ -84,11 +79,6 @@ TEST(WorkingFolderNames, LookupCloseAndManualRunActInTheWorkingFolder)
         const std::string log = runLog(dir.path() / "kansikrk.txt");
         EXPECT_NE(log.find("起動\r\n"), std::string::npos) << "trelscan wrote no run log in the working folder";
         EXPECT_TRUE(boxes.shown.empty());
-
-        platform::app::reset();
-        ksForm = nullptr;
-        Form1 = nullptr;
-        Form3 = nullptr;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/shell.h"
 #include "platform/widgets.h"
 #include "tests/support/support.h"
+#include "tests/support/vantrel_windows.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -18,26 +19,10 @@ namespace {
 
 class MainMenu : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        // The program's order: the menu records the start folder first.
-        Form3 = platform::app::createForm<TForm3>();
-        Form1 = platform::app::createForm<TForm1>();
-        ksForm = platform::app::createForm<TksForm>();
-    }
-    void TearDown() override
-    {
-        platform::app::reset();
-        delete ksForm;
-        delete Form1;
-        delete Form3;
-        ksForm = nullptr;
-        Form1 = nullptr;
-        Form3 = nullptr;
-    }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
     testing_support::TempDir dir;
+    testing_support::VantrelWindows windows; // in the folder
 };
 
 TEST_F(MainMenu, FiveButtonsInTabOrder)

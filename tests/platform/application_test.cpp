@@ -4,7 +4,10 @@
 #include "tests/support/support.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -207,6 +210,45 @@ TEST_F(Application, HiddenMainFormStaysHiddenAndAClosedWindowDoesNotEndTheLoop)
     delete box;
     EXPECT_FALSE(visible);
     EXPECT_TRUE(stillRunning);
+}
+
+// Return and Enter press the focused button once: a held key's repeats, a
+// Return with Ctrl, Shift or Alt and a Return in an edit press nothing.
+TEST_F(Application, ReturnPressesTheFocusedButtonOnce)
+{
+    Form form;
+    QPushButton button(&form);
+    QLineEdit edit(&form);
+    int presses = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&presses] { ++presses; });
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        const char* what;
+        QWidget* focused;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat;
+        int presses;
+    } cases[] = {
+        {"Return", &button, Qt::Key_Return, Qt::NoModifier, false, 1},
+        {"Enter", &button, Qt::Key_Enter, Qt::KeypadModifier, false, 1},
+        {"a held Return", &button, Qt::Key_Return, Qt::NoModifier, true, 0},
+        {"Ctrl+Return", &button, Qt::Key_Return, Qt::ControlModifier, false, 0},
+        {"Shift+Enter", &button, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, false, 0},
+        {"Alt+Return", &button, Qt::Key_Return, Qt::AltModifier, false, 0},
+        {"Return in an edit", &edit, Qt::Key_Return, Qt::NoModifier, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.focused->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.focused);
+        presses = 0;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QStringLiteral("\r"), c.autoRepeat);
+        QApplication::sendEvent(c.focused, &press);
+        EXPECT_EQ(presses, c.presses);
+    }
 }
 
 } // namespace

@@ -6,15 +6,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace platform;
@@ -143,12 +150,36 @@ TEST(RealDialogs, ABoxShowsAVeryLongTextByItsStartAndEnd)
     }
 }
 
+// The box shows up to 240 bytes whole; from 241 on, 80 bytes of each end.
+TEST(BoxText, ATextIsCutFromItsTwoHundredAndFortyFirstByte)
+{
+    const std::string a80(80, 'a');
+    const std::string c80(80, 'c');
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {std::string(240, 'x'), std::string(240, 'x')},
+        {a80 + std::string(81, 'b') + c80, a80 + " … " + c80},
+        {"", ""},
+        // A pair across either cut stays whole on the side that holds it.
+        {std::string(79, 'a') + "株" + std::string(79, 'b') + "株" + std::string(79, 'c'),
+         std::string(79, 'a') + " … 株" + std::string(79, 'c')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(boxText(c.text), c.shown) << c.text.size() << " bytes";
+}
+
+bool qtJapaneseInstalled()
+{
+    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm"));
+}
+
 // Qt's own texts of its dialogs read Japanese, whatever the locale, once the
 // program has started; the programs' own captions stay as they are.
 TEST(RealDialogs, QtsOwnTextsAreJapanese)
 {
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!QFileInfo::exists(folder + QStringLiteral("/qtbase_ja.qm")))
+    if (!qtJapaneseInstalled())
         GTEST_SKIP() << "Qt's Japanese texts are not installed (qt6-translations-l10n)";
     int argc = 0;
     app::initialize(argc, nullptr, "vantrel");
@@ -186,6 +217,75 @@ TEST(RealDialogs, QtsOwnTextsAreJapanese)
               ModalResult::Cancel);
     EXPECT_EQ(text, q(u8"このデータを消去します。\nよろしいですか？"));
     EXPECT_EQ(buttons, (std::vector<QString>{QStringLiteral("OK"), q(u8"キャンセル")}));
+}
+
+// The file dialog's list reads Japanese on a desktop whose locale is not:
+// sizes, dates and types. Qt reads the desktop's locale as the application
+// starts, so the test runs itself again in a process started under
+// LANG=C.UTF-8, a common default.
+TEST(RealDialogs, TheFileListIsJapaneseUnderAnyLocale)
+{
+    if (!qtJapaneseInstalled())
+        GTEST_SKIP() << "Qt's Japanese texts are not installed (qt6-translations-l10n)";
+    constexpr const char* Marker = "VANTREL_TEST_PLAIN_LOCALE";
+    if (!qEnvironmentVariableIsSet(Marker)) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+                                 "LC_MESSAGES", "LC_MEASUREMENT", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        env.insert(QString::fromLatin1(Marker), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=RealDialogs.TheFileListIsJapaneseUnderAnyLocale")});
+        ASSERT_TRUE(child.waitForFinished(100000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
+        return;
+    }
+
+    ASSERT_EQ(QLocale::system().language(), QLocale::C);
+    int argc = 0;
+    app::initialize(argc, nullptr, "vantrel");
+    TempDir dir;
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("sub")));
+    QFile file(QStringLiteral("a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1019, 'a'));
+    ASSERT_TRUE(file.flush()); // before the time, which a later write would change
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(2, 22, 30)), QFileDevice::FileModificationTime));
+    file.close();
+
+    setOpenDialogHandler({});
+    std::map<std::string, std::vector<std::string>> rows; // by name: size, type, date (UTF-8)
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        const QTreeView* list = dialog->findChild<QTreeView*>();
+        const QAbstractItemModel* model = list ? list->model() : nullptr;
+        const auto text = [&](int row, int column) {
+            return model->index(row, column, list->rootIndex()).data().toString().toStdString();
+        };
+        // The list fills in from another thread.
+        EXPECT_TRUE(model && QTest::qWaitFor([&] {
+                        if (model->rowCount(list->rootIndex()) != 2)
+                            return false;
+                        for (int row = 0; row < 2; ++row)
+                            if (text(row, 2).empty() || text(row, 3).empty())
+                                return false;
+                        return true;
+                    }));
+        for (int row = 0; model && row < model->rowCount(list->rootIndex()); ++row)
+            rows[text(row, 0)] = {text(row, 1), text(row, 2), text(row, 3)};
+        dialog->reject();
+    });
+    openFileDialog({"参照するファイルを選択してください", ""});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows["sub"][0], ""); // a folder has no size
+    EXPECT_EQ(rows["sub"][1], fromU8(u8"フォルダ"));
+    EXPECT_EQ(rows["a.txt"], (std::vector<std::string>{fromU8(u8"1,019 バイト"), fromU8(u8"平文テキストドキュメント"),
+                                                       fromU8(u8"2026/12/16 2:22")}));
 }
 
 } // namespace

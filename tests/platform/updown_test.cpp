@@ -1,5 +1,6 @@
 #include "platform/updown.h"
 
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/widgets.h"
 #include "tests/support/support.h"
@@ -163,10 +164,12 @@ TEST(UpDown, ShowsTheFocusReachedByTheKeyboard)
     EXPECT_TRUE(control->grab().toImage() == unfocused);
 }
 
-// To accessibility tools a spin button whose increase and decrease act as the
-// arrows, described by its hint.
+// To accessibility tools, from start-up on, a spin button whose increase and
+// decrease act as the arrows, described by its hint.
 TEST(UpDown, IsASpinButtonToAccessibilityTools)
 {
+    int argc = 0;
+    platform::app::initialize(argc, nullptr, "trelview");
     UpDown control;
     platform::setHint(&control, "右クリック１０秒、左クリックで１秒変更できます");
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&control);

@@ -341,6 +341,47 @@ TEST(Widgets, RestrictedEditRefusesCharactersWithoutShiftJisAndTheGivenOnes)
     EXPECT_EQ(text(&edit), "a\x1A\tbc");
 }
 
+// Each suspect character keeps its own count from the loaded text, whenever
+// the edit was restricted, and at any size.
+TEST(Widgets, ALoadedSuspectCharacterMayStayAsOftenAsTheLoadedTextHoldsIt)
+{
+    const std::string tabs(ShownBytes, '\t');
+    const struct {
+        const char* what;
+        std::string loaded;
+        bool restrictFirst;
+        int deletedAtStart;
+        QString inserted;
+        std::string result;
+    } cases[] = {
+        {"one more tab", "\t\ta", true, 0, QStringLiteral("\t"), "\t\ta"},
+        {"a tab again after one was taken out", "\t\ta", true, 1, QStringLiteral("\t"), "\ta\t"},
+        {"another suspect in place of a taken one", "\x1A\ta", true, 1, QStringLiteral("\t"), "\ta"},
+        {"two where one was taken out", "\t\ta", true, 1, QStringLiteral("\t\t"), "\ta"},
+        {"restricted after the text was set", "\t\ta", false, 1, QStringLiteral("\t"), "\ta\t"},
+        {"restricted after, one more", "\t\ta", false, 0, QStringLiteral("\t"), "\t\ta"},
+        {"a full edit of tabs takes a letter", tabs, true, 0, QStringLiteral("x"), tabs + "x"},
+        {"a full edit of tabs takes no tab", tabs, true, 0, QStringLiteral("\t"), tabs},
+        {"a full edit of tabs takes one back", tabs, true, 1, QStringLiteral("\t"), tabs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit edit;
+        edit.setMaxLength(std::numeric_limits<int>::max());
+        if (c.restrictFirst)
+            restrictToShiftJis(&edit, ",");
+        setText(&edit, c.loaded);
+        if (!c.restrictFirst)
+            restrictToShiftJis(&edit, ",");
+        edit.home(false);
+        for (int i = 0; i < c.deletedAtStart; ++i)
+            edit.del();
+        edit.end(false);
+        edit.insert(c.inserted);
+        EXPECT_EQ(text(&edit), c.result);
+    }
+}
+
 // Only the start of a long text is shown and laid out; the rest goes back
 // out as it came while the edit is unchanged, and is dropped once it changed.
 TEST(Widgets, ALongTextShowsItsStartAndGivesBackEveryByte)

@@ -87,6 +87,12 @@ std::string crlf(const std::vector<std::string>& lines)
     return out;
 }
 
+std::string KankyoLines::file() const
+{
+    return crlf(
+        {source, dataDir, dayMode, checkMode, messageMode, msgTime, deleteMode, conditionMode, editorMode, editorPath});
+}
+
 ShellRecorder::ShellRecorder()
 {
     platform::setShellHandler([this](const platform::ShellRequest& r) { calls.push_back(r); });

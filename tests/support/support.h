@@ -45,6 +45,22 @@ inline std::string fromU8(const char8_t* text)
 }
 // Lines joined with CR LF after each, the file format of the system.
 std::string crlf(const std::vector<std::string>& lines);
+// The ten lines of kankyof.dat in their order. The defaults open nothing,
+// keep every file and show no messages.
+struct KankyoLines {
+    std::string source = "kabboard";
+    std::string dataDir;
+    std::string dayMode = "nohyoji";
+    std::string checkMode = "nohyoji";
+    std::string messageMode = "nomsg";
+    std::string msgTime = "5";
+    std::string deleteMode = "nosakujyo";
+    std::string conditionMode = "nojyoken";
+    std::string editorMode = "kanrenzuke";
+    std::string editorPath;
+
+    std::string file() const; // the file's bytes: each line followed by CR LF
+};
 // Bytes this process has read from files so far, by the kernel's count
 // (-1 where the system does not tell): how much a load reads, untimed.
 long long bytesReadSoFar();
