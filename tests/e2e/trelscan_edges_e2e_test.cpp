@@ -50,8 +50,9 @@ fs::path layRun(const fs::path& root, const std::string& watch)
     fs::create_directories(root / "prices");
     fs::create_directory(run);
     writeBytes(root / "prices" / "kb010301.dat", Prices);
-    writeBytes(run / "kankyof.dat", crlf({"kabboard", (root / "prices").string(), "nohyoji", "nohyoji", "nomsg", "1",
-                                          "nosakujyo", "nojyoken", "editerset", "/bin/true"}));
+    testing_support::KankyoLines settings;
+    settings.dataDir = (root / "prices").string();
+    writeBytes(run / "kankyof.dat", settings.file());
     writeBytes(run / "kansidtf.dat", watch);
     return run;
 }
