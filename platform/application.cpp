@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -160,7 +161,10 @@ void handleException(const std::exception& error)
 {
     MessageBoxRequest request;
     request.caption = state().title;
-    request.text = std::string(error.what()) + ".";
+    // At its size at once: the message may quote a settings line of any length.
+    const std::string_view message = error.what();
+    request.text.reserve(message.size() + 1);
+    request.text.append(message).append(1, '.');
     request.type = MsgDlgType::Error;
     request.buttons = MsgDlgButtons::Ok;
     showMessageBox(request);
