@@ -37,10 +37,8 @@ bool TchkForm::CollectTodayRows()
     // raises the error rather than let them land in the price folder.
     StartDir = platform::currentFolder();
     const platform::ReturnToFolder back(StartDir);
-    // When the price folder cannot be entered, the search looks where it is;
-    // a name too long to be a folder is not even converted.
-    if (!platform::beyondPathLimit(DataDir))
-        platform::setCurrentDir(DataDir);
+    // When the price folder cannot be entered, the search looks where it is.
+    platform::setCurrentDir(DataDir);
 
     PriceFile1 = FindNewestPriceFile(SourceParams.FilePrefix, SourceParams.FileExt);
     const std::string firstFileDate = WorkDate;

@@ -19,8 +19,12 @@ namespace platform {
 
 namespace {
 
+// False for a name without a file-system form, and for one too long to be a
+// path, which is known before it is converted.
 bool toOsName(const std::string& name, std::string& out)
 {
+    if (beyondPathLimit(name))
+        return false;
     try {
         out = sjis::toUtf8(name);
         return true;

@@ -207,28 +207,39 @@ std::string TextReader::readLine()
     });
 }
 
+// The bytes of the current line that the buffer holds, up to its CR (ended)
+// or the buffer's end; the reader goes past them, and past the CR.
+std::string_view TextReader::nextPiece(bool& ended)
+{
+    const char* begin = buffer_.get() + pos_;
+    const std::size_t left = end_ - pos_;
+    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
+    const std::size_t length = cr ? static_cast<std::size_t>(cr - begin) : left;
+    ended = cr != nullptr;
+    pos_ += ended ? length + 1 : length;
+    afterCr_ = ended;
+    return std::string_view(begin, length);
+}
+
+// Adds a piece to the line held; the last one adds no room.
+void TextReader::hold(std::string_view piece, bool ended)
+{
+    orNoMemory(name_, kRead,
+               [&] { appendToLine(spanning_, piece.data(), piece.size(), ended ? 0 : stillToCome(unread_)); });
+}
+
 // The general case: the LF of the last line end may lie in the next block,
 // and the line may run over the buffer's end.
 std::string_view TextReader::readSpanningLine()
 {
     skipLineFeed();
     spanning_.clear();
-    while (fill()) {
-        const char* begin = buffer_.get() + pos_;
-        const std::size_t left = end_ - pos_;
-        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
-        if (!cr) {
-            orNoMemory(name_, kRead, [&] { appendToLine(spanning_, begin, left, stillToCome(unread_)); });
-            pos_ = end_;
-            continue;
-        }
-        const std::size_t length = static_cast<std::size_t>(cr - begin);
-        pos_ += length + 1;
-        afterCr_ = true;
-        if (spanning_.empty())
-            return std::string_view(begin, length);
-        orNoMemory(name_, kRead, [&] { appendToLine(spanning_, begin, length, 0); });
-        break;
+    bool ended = false;
+    while (!ended && fill()) {
+        const std::string_view piece = nextPiece(ended);
+        if (ended && spanning_.empty())
+            return piece;
+        hold(piece, ended);
     }
     return spanning_;
 }
@@ -255,27 +266,21 @@ std::optional<std::string> TextReader::readSpanningLineIf(const LineLook& look)
     bool held = true; // spanning_ holds the line so far
     bool ended = false;
     while (!ended && fill()) {
-        const char* begin = buffer_.get() + pos_;
-        const std::size_t left = end_ - pos_;
-        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
-        const std::size_t length = cr ? static_cast<std::size_t>(cr - begin) : left;
-        ended = cr != nullptr;
-        pos_ += ended ? length + 1 : length;
-        afterCr_ = ended;
+        const std::string_view piece = nextPiece(ended);
         if (wanted == Wanted::Maybe)
-            wanted = look(std::string_view(begin, length), ended);
+            wanted = look(piece, ended);
         if (wanted == Wanted::No) {
             spanning_.clear();
             continue;
         }
         if (!held && wanted == Wanted::Yes)
             break;
-        if (wanted == Wanted::Maybe && regular_ && spanning_.size() + length > BufferSize) {
+        if (wanted == Wanted::Maybe && regular_ && spanning_.size() + piece.size() > BufferSize) {
             held = false;
             spanning_.clear();
         }
         if (held)
-            orNoMemory(name_, kRead, [&] { appendToLine(spanning_, begin, length, ended ? 0 : stillToCome(unread_)); });
+            hold(piece, ended);
     }
     if (wanted == Wanted::Maybe && !ended)
         wanted = look(std::string_view(), true); // the text ended within the line

@@ -54,6 +54,8 @@ private:
     bool takeBufferedLine(std::string_view& line);
     bool fill();
     void skipLineFeed();
+    std::string_view nextPiece(bool& ended);
+    void hold(std::string_view piece, bool ended);
     std::string_view readSpanningLine();
     std::optional<std::string> readSpanningLineIf(const LineLook& look);
     void rewind(std::uint64_t offset);
