@@ -34,14 +34,6 @@ const std::string DayRecord = crlf({
     "極洋              250    260    245    255     5   1200",
 });
 
-std::set<std::string> listing(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // A working folder with a board-source price file dated Now, the settings
 // and the watch list.
 fs::path layRun(const fs::path& root, const std::string& watch)
