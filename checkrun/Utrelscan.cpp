@@ -101,13 +101,22 @@ RunEnd runCheck(TchkForm& form)
     // The day record is put in place only after the check result: without
     // it the day is not done, and the next run with the new-files-only
     // condition must not skip it (also when this run is killed meanwhile).
+    // The line above said it was made; where it does not stay, the log says
+    // so before the error is shown.
     try {
         CheckFileWritten = form.WriteCheckFile();
     } catch (...) {
         DayFileDraft.reset();
+        form.AddMessage(
+            "本日の持株チェック結果ファイルを作成出来なかったため、本日の持株内容記録ファイルは残しませんでした。");
         throw;
     }
-    form.PlaceDayFile();
+    try {
+        form.PlaceDayFile();
+    } catch (...) {
+        form.AddMessage("本日の持株内容記録ファイルを作成出来ませんでした。");
+        throw;
+    }
     if (!CheckFileWritten)
         return RunEnd::Failure;
     form.AddMessage("本日の持株チェック結果ファイル作成が正常に行われました。");

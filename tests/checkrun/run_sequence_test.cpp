@@ -8,9 +8,15 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <thread>
 
 using namespace spine_test;
 using testing_support::crlf;
@@ -32,15 +38,29 @@ const std::string Watch = crlf({
     "7203,トヨタ自動車,3800,,,,,,,,,kingaku,last",
 });
 
+const std::string DayRecordMade = "本日の持株内容記録ファイル作成が正常に行われました。";
+const std::string DayRecordWithheld =
+    "本日の持株チェック結果ファイルを作成出来なかったため、本日の持株内容記録ファイルは残しませんでした。";
+const std::string DayRecordNotMade = "本日の持株内容記録ファイルを作成出来ませんでした。";
+
 const std::vector<std::string> GoodRunLines = {
     "株価調査を行います。",
     "株価ファイルを調査しています。",
     "処理対象ファイル kb010301.dat",
     "\"極洋\"の株価を取得しました。",
     "\"トヨタ自動車\"の株価を取得しました。",
-    "本日の持株内容記録ファイル作成が正常に行われました。",
+    DayRecordMade,
     "本日の持株チェック結果ファイル作成が正常に行われました。",
 };
+
+// The names in the current folder.
+std::set<std::string> namesHere()
+{
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        names.insert(e.path().filename().string());
+    return names;
+}
 
 // What an end leaves behind, as the table of the four ends gives it.
 struct EndState {
@@ -109,19 +129,19 @@ const EndCase endCases[] = {
      .watch = crlf({"0000,,,,,,,,,,,kingaku,last"}),
      .lines = {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat",
                "株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。", StopHint}},
+    // The check result's own check fails: the day record stays, as the log says.
     {.name = "CheckFileNotWritten",
      .watch = crlf(std::vector<std::string>(30, "9999,,,,,,,,,,,kingaku,last")),
-     .lines = {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat",
-               "本日の持株内容記録ファイル作成が正常に行われました。",
+     .lines = {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat", DayRecordMade,
                "株価ファイルから本日の持株データが得られませんでした。", "処理を中止します。", StopHint}},
     // An exception escaping a step: its box, then the failure end.
     // Without its check result the day record goes too, so the next run
-    // with the new-files-only condition does the day again.
+    // with the new-files-only condition does the day again; the log says so.
     {.name = "CheckFileCannotBeWritten",
      .checkFileBlocked = true,
      .lines = {"株価調査を行います。", "株価ファイルを調査しています。", "処理対象ファイル kb010301.dat",
-               "\"極洋\"の株価を取得しました。", "\"トヨタ自動車\"の株価を取得しました。",
-               "本日の持株内容記録ファイル作成が正常に行われました。", StopHint},
+               "\"極洋\"の株価を取得しました。", "\"トヨタ自動車\"の株価を取得しました。", DayRecordMade,
+               DayRecordWithheld, StopHint},
      .boxes = {"ファイル ck010301.txt を作成できません（フォルダです）."}},
     {.name = "EmptySettingsFile",
      .env = std::nullopt,
@@ -204,20 +224,79 @@ TEST_P(RunEnds, LeaveTheStateOfTheirEnd)
     EXPECT_EQ(Utrelscan::RunLogFileName, "kansikrk.txt");
     EXPECT_EQ(dir.osFolder(), platform::currentFolder());
     EXPECT_EQ(static_cast<bool>(Utrelscan::WatchList), c.watchRead);
+    // The log never claims a day record that is not there.
+    const auto logged = [&c](const std::string& line) {
+        return std::find(c.lines.begin(), c.lines.end(), line) != c.lines.end();
+    };
+    const bool claimed = logged(DayRecordMade) && !logged(DayRecordWithheld) && !logged(DayRecordNotMade);
+    EXPECT_EQ(std::filesystem::is_regular_file("td010301.txt"), claimed || c.dayRecord);
     if (c.dayRecord) {
         EXPECT_EQ(testing_support::readBytes("td010301.txt"), "old\r\n");
         EXPECT_FALSE(testing_support::exists("ck010301.txt"));
     }
     if (c.checkFileBlocked) {
         std::filesystem::remove("ck010301.txt");
-        std::set<std::string> left;
-        for (const auto& e : std::filesystem::directory_iterator("."))
-            left.insert(e.path().filename().string());
-        EXPECT_EQ(left, (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "prices"}));
+        EXPECT_EQ(namesHere(), (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "prices"}));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(FourEnds, RunEnds, ::testing::ValuesIn(endCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The check result is written, but the day record cannot go in place after
+// it (its name became a folder meanwhile): the log takes back what it said
+// of the day record, the error is shown, and the run takes the failure end.
+// The check result is a FIFO whose reader makes that folder on the first
+// bytes; a hit with a name longer than a pipe holds keeps the write waiting
+// for the reader until then.
+TEST_F(RunTest, ADayRecordThatCannotGoInPlaceIsSaidNotMade)
+{
+    std::filesystem::create_directory("prices");
+    EnvLines e;
+    e.dataDir = dir.sjisPath() + "/prices";
+    writeBytes("kankyof.dat", envFile(e));
+    writeBytes("kansidtf.dat", Watch);
+    const std::string name = "\"" + std::string(300000, 'N') + "\"";
+    writeBytes("prices/kb010301.dat", crlf({"01/03/01,1,T,0,0,0,7203," + name + ",3800,3900,3750,3850,-50,8200"}));
+    ASSERT_EQ(::mkfifo("ck010301.txt", 0600), 0);
+    const int reading = ::open("ck010301.txt", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reading, 0);
+    const int holding = ::open("ck010301.txt", O_WRONLY); // no end seen before the run writes
+    ASSERT_GE(holding, 0);
+    ::fcntl(reading, F_SETFL, 0);
+    const std::string blocker = (dir.path() / "td010301.txt").string();
+    std::string received;
+    std::thread reader([reading, &blocker, &received] {
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(reading, chunk, sizeof chunk)) > 0) {
+            if (received.empty())
+                ::mkdir(blocker.c_str(), 0700);
+            received.append(chunk, static_cast<std::size_t>(n));
+        }
+        ::close(reading);
+    });
+    std::vector<std::string> boxes;
+    platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::ModalResult::Ok;
+    });
+
+    form->FormCreate();
+    ::close(holding);
+    reader.join();
+
+    EXPECT_NE(received.find(name + "がチェックにかかりました！！！"), std::string::npos);
+    EXPECT_EQ(boxes, std::vector<std::string>{"ファイル td010301.txt を作成できません（フォルダです）."});
+    ASSERT_TRUE(Utrelscan::RunLog);
+    EXPECT_EQ(*Utrelscan::RunLog,
+              (std::vector<std::string>{StartLine, Stars, "株価調査を行います。", "株価ファイルを調査しています。",
+                                        "処理対象ファイル kb010301.dat", name + "の株価を取得しました。", DayRecordMade,
+                                        DayRecordNotMade, StopHint}));
+    EXPECT_EQ(Utrelscan::ExitState, "abend and exit");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(namesHere(),
+              (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "prices", "ck010301.txt", "td010301.txt"}));
+}
 
 } // namespace
