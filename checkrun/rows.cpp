@@ -18,7 +18,7 @@ bool IsUnusedSlotCode(const std::string& code)
     return code == "0000";
 }
 
-RowMatch::RowMatch(std::string_view code, const std::string& separator, std::uint8_t codeColumn)
+RowMatch::RowMatch(std::string_view code, std::string_view separator, std::uint8_t codeColumn)
     : code_(code), separator_(separator), codeColumn_(codeColumn), toSkip_(codeColumn == 0 ? 0u : codeColumn - 1u)
 {
     // Column 0 is empty, and without a separator only column 1 is there.

@@ -25,16 +25,17 @@ bool IsUnusedSlotCode(const std::string& code);
 // for byte: nothing trimmed, case counts. The row is looked at as its bytes
 // come, and judged as soon as the column's first four bytes are known, so a
 // long row is judged by its start when the code column comes first. Once it
-// has judged a row, the match is ready for the next.
+// has judged a row, the match is ready for the next. It keeps its own copies
+// of the code and the separator, so it may outlive what it was made from.
 class RowMatch {
 public:
-    RowMatch(std::string_view code, const std::string& separator, std::uint8_t codeColumn);
+    RowMatch(std::string_view code, std::string_view separator, std::uint8_t codeColumn);
     platform::Wanted operator()(std::string_view piece, bool last);
 
 private:
     platform::Wanted judge();
-    std::string_view code_;
-    const std::string& separator_; // one byte, or none: every byte is column 1
+    std::string code_;
+    std::string separator_; // one byte, or none: every byte is column 1
     std::uint8_t codeColumn_;
     unsigned toSkip_; // separators before the code column still to pass
     unsigned initialSkip_;

@@ -76,6 +76,9 @@ TEST(StepsPriceRow, TakesTheFirstRowWhoseCutCodeColumnEqualsTheCode)
          big + ",2,3,4,5,6,1301,x"},
         {"a long row without line end found after its long first column", big + ",2,3,4,5,6,1301", "1301",
          big + ",2,3,4,5,6,1301"},
+        // Read again from where it starts, well past the first buffer.
+        {"a long row found after its long first column behind a long row",
+         row("9999", big) + "\r\n" + big + ",2,3,4,5,6,1301,x\r\n", "1301", big + ",2,3,4,5,6,1301,x"},
         {"NUL bytes", std::string("a\0b", 3) + "\r\n" + row(nulCode, "n") + "\r\n" + row("1301"), nulCode,
          row(nulCode, "n")},
         {"invalid Shift-JIS passes as bytes", row("1301", "\x81\xff\xa0\x85") + "\r\n", "1301",
@@ -108,8 +111,85 @@ TEST(StepsPriceRow, AMissingFileRaisesAnErrorNamingIt)
     }
 }
 
-// A row is judged alike whether it is seen whole or byte by byte, as a long
-// row is seen.
+// Feeds a row as the reader hands one that runs over its buffer: in pieces
+// cut at the points given, the last piece ending the row, until a verdict.
+platform::Wanted feed(checkrun::RowMatch& match, std::string_view row, const std::vector<std::size_t>& cuts)
+{
+    std::size_t from = 0;
+    for (const std::size_t cut : cuts) {
+        const platform::Wanted w = match(row.substr(from, cut - from), false);
+        if (w != platform::Wanted::Maybe)
+            return w;
+        from = cut;
+    }
+    return match(row.substr(from), true);
+}
+
+// Every way a row may reach the match: whole, cut in two at each point (a
+// buffer's end may fall anywhere, after a separator too), byte by byte.
+std::vector<std::vector<std::size_t>> cutsOf(std::size_t size)
+{
+    std::vector<std::vector<std::size_t>> ways = {{}};
+    std::vector<std::size_t> bytewise;
+    for (std::size_t i = 0; i <= size; ++i) {
+        ways.push_back({i});
+        if (i > 0)
+            bytewise.push_back(i);
+    }
+    ways.push_back(bytewise);
+    return ways;
+}
+
+std::string describe(const std::vector<std::size_t>& cuts)
+{
+    std::string out = "cut at";
+    for (const std::size_t c : cuts)
+        out += " " + std::to_string(c);
+    return cuts.empty() ? "whole" : out;
+}
+
+TEST(StepsPriceRow, ARowIsJudgedByItsCutCodeColumnHoweverItIsCut)
+{
+    using platform::Wanted;
+    const struct {
+        std::string row;
+        const char* code;
+        const char* separator;
+        std::uint8_t column;
+        Wanted verdict;
+    } cases[] = {
+        {row("1301"), "1301", ",", Code, Wanted::Yes},
+        {row("13010"), "1301", ",", Code, Wanted::Yes},
+        {row("130"), "1301", ",", Code, Wanted::No},
+        {row("130"), "130", ",", Code, Wanted::Yes},
+        {row(" 1301"), "1301", ",", Code, Wanted::No},
+        {row("abcd"), "ABCD", ",", Code, Wanted::No},
+        {row("1301"), "", ",", Code, Wanted::No},
+        {"1,2,3,4,5,6,1301", "1301", ",", Code, Wanted::Yes},
+        {"1,2,3,4,5,6,", "", ",", Code, Wanted::Yes},
+        {"1,2,3", "1301", ",", Code, Wanted::No},
+        {"1,2,3", "", ",", Code, Wanted::Yes},
+        {"", "", ",", Code, Wanted::Yes},
+        {"\"極洋\",1,2,3,4,5,6,x,y,13010", "1301", ",", 10, Wanted::Yes},
+        {"1301,2,3,4,5,6,1301", "1301", ",", 1, Wanted::Yes},
+        // Without a separator the row is column 1, and no other is there.
+        {"1301,x", "1301", "", 1, Wanted::Yes},
+        {"1301,x", "1301", "", Code, Wanted::No},
+        {"1301,x", "", "", Code, Wanted::Yes},
+        // Column 0 is empty.
+        {"1301,x", "1301", ",", 0, Wanted::No},
+        {"1301,x", "", ",", 0, Wanted::Yes},
+    };
+    for (const auto& c : cases) {
+        // Made from temporaries: the match keeps what it needs.
+        checkrun::RowMatch match(std::string(c.code), std::string(c.separator), c.column);
+        for (const std::vector<std::size_t>& cuts : cutsOf(c.row.size()))
+            EXPECT_EQ(feed(match, c.row, cuts), c.verdict) << c.row << " / " << c.code << " / " << int(c.column)
+                                                           << " / '" << c.separator << "' / " << describe(cuts);
+    }
+}
+
+// Beyond the rows above: every row judged alike, however it is cut.
 TEST(StepsPriceRow, ARowIsJudgedAlikeWholeOrInPieces)
 {
     const std::string rows[] = {row("1301"),
@@ -132,17 +212,11 @@ TEST(StepsPriceRow, ARowIsJudgedAlikeWholeOrInPieces)
         for (const std::string separator : {",", ""}) {
             for (const std::string& r : rows) {
                 for (const std::string& code : codes) {
-                    checkrun::RowMatch whole(code, separator, column);
-                    const platform::Wanted once = whole(r, true);
-                    checkrun::RowMatch pieces(code, separator, column);
-                    platform::Wanted bytewise = platform::Wanted::Maybe;
-                    for (std::size_t i = 0; i < r.size() && bytewise == platform::Wanted::Maybe; ++i)
-                        bytewise = pieces(std::string_view(r).substr(i, 1), false);
-                    if (bytewise == platform::Wanted::Maybe)
-                        bytewise = pieces({}, true);
-                    const bool expected = shared::FieldView(r, separator, column).substr(0, 4) == code;
-                    EXPECT_EQ(once, expected ? platform::Wanted::Yes : platform::Wanted::No) << r << " " << code;
-                    EXPECT_EQ(bytewise, once) << r << " / " << code << " / " << int(column) << " / " << separator;
+                    checkrun::RowMatch match(code, separator, column);
+                    const platform::Wanted whole = feed(match, r, {});
+                    for (const std::vector<std::size_t>& cuts : cutsOf(r.size()))
+                        EXPECT_EQ(feed(match, r, cuts), whole) << r << " / " << code << " / " << int(column) << " / '"
+                                                               << separator << "' / " << describe(cuts);
                 }
             }
         }
