@@ -76,43 +76,6 @@ std::string resolve(const std::string& file, const std::string& workDir, bool ba
     return bare && target == ShellTarget::Program ? findOnPath(file) : std::string();
 }
 
-// Closes every descriptor from 3 up, in the forked child: system calls only.
-// Where close_range is refused (kernels before 5.9, some sandboxes) the open
-// ones are read from /proc rather than every number up to the limit tried,
-// which is a billion calls in some containers. Without /proc a fixed range
-// is closed: descriptors are handed out lowest first, and these programs
-// hold a few dozen.
-void closeFromThree(long openMax)
-{
-    if (::close_range(3, ~0U, 0) == 0)
-        return;
-    const int list = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (list >= 0) {
-        alignas(dirent64) char buffer[4096];
-        ssize_t got;
-        // The directory is read by descriptor number, so closing the ones
-        // read already skips none of the rest.
-        while ((got = ::getdents64(list, buffer, sizeof buffer)) > 0) {
-            for (ssize_t at = 0; at < got;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-                at += entry->d_reclen;
-                long fd = 0;
-                const char* c = entry->d_name;
-                for (; *c >= '0' && *c <= '9' && fd <= INT_MAX; ++c)
-                    fd = fd * 10 + (*c - '0');
-                if (*c == '\0' && c != entry->d_name && fd >= 3 && fd <= INT_MAX && fd != list)
-                    ::close(static_cast<int>(fd));
-            }
-        }
-        ::close(list);
-        if (got == 0)
-            return;
-    }
-    const long end = std::min(openMax, 1L << 16);
-    for (long fd = 3; fd < end; ++fd)
-        ::close(static_cast<int>(fd));
-}
-
 // Starts the program as a process of its own, with these bytes as its name,
 // arguments and working folder; no shell reads them. The child that forks it
 // ends at once and is reaped here, so the program becomes init's child and
@@ -195,6 +158,43 @@ void realShell(const ShellRequest& request)
 }
 
 } // namespace
+
+// System calls only: it runs in the forked child. Where close_range is
+// refused (kernels before 5.9, some sandboxes) the open descriptors are read
+// from /proc rather than every number up to the limit tried, which is a
+// billion calls in some containers. Without /proc a fixed range is closed:
+// descriptors are handed out lowest first, and these programs hold a few
+// dozen.
+void closeFromThree(long openMax, CloseWay first)
+{
+    if (first == CloseWay::CloseRange && ::close_range(3, ~0U, 0) == 0)
+        return;
+    const int list = first == CloseWay::FixedRange ? -1 : ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (list >= 0) {
+        alignas(dirent64) char buffer[4096];
+        ssize_t got;
+        // The directory is read by descriptor number, so closing the ones
+        // read already skips none of the rest.
+        while ((got = ::getdents64(list, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                long fd = 0;
+                const char* c = entry->d_name;
+                for (; *c >= '0' && *c <= '9' && fd <= INT_MAX; ++c)
+                    fd = fd * 10 + (*c - '0');
+                if (*c == '\0' && c != entry->d_name && fd >= 3 && fd <= INT_MAX && fd != list)
+                    ::close(static_cast<int>(fd));
+            }
+        }
+        ::close(list);
+        if (got == 0)
+            return;
+    }
+    const long end = std::min(openMax, 1L << 16);
+    for (long fd = 3; fd < end; ++fd)
+        ::close(static_cast<int>(fd));
+}
 
 void shellExecute(const std::string& file, const std::string& parameters, const std::string& folder, int showMode,
                   ShellTarget target)

@@ -46,4 +46,12 @@ void setShellHandler(ShellHandler handler);
 // encoding.
 std::vector<std::string> splitCommandLine(const std::string& parameters);
 
+// How a started program's child closes the descriptors it inherited, 3 and
+// up: close_range, else the ones /proc/self/fd lists, else every number from
+// 3 below openMax (at most 65536). Each way falls to the next where it is
+// refused. The shell begins with the first; tests begin with a later one to
+// see it work (in a forked child: it closes the caller's descriptors).
+enum class CloseWay { CloseRange, ProcList, FixedRange };
+void closeFromThree(long openMax, CloseWay first = CloseWay::CloseRange);
+
 } // namespace platform

@@ -232,7 +232,8 @@ TEST_F(ShellStart, OpensADocumentNeverRunsIt)
 }
 
 // The caller's signals as a program of the desktop may leave them: some
-// ignored, one handled, one blocked in the calling thread. Restored after.
+// ignored (real-time ones too, the lowest and the highest), one handled, one
+// blocked in the calling thread. Restored after.
 class CallerSignals {
 public:
     CallerSignals()
@@ -244,6 +245,8 @@ public:
         ::sigaction(SIGPIPE, &ignore, &pipe_);
         ::sigaction(SIGUSR1, &ignore, &usr1_);
         ::sigaction(SIGUSR2, &handle, &usr2_);
+        ::sigaction(SIGRTMIN, &ignore, &rtMin_);
+        ::sigaction(SIGRTMAX, &ignore, &rtMax_);
         sigset_t term;
         sigemptyset(&term);
         sigaddset(&term, SIGTERM);
@@ -255,6 +258,8 @@ public:
         ::sigaction(SIGPIPE, &pipe_, nullptr);
         ::sigaction(SIGUSR1, &usr1_, nullptr);
         ::sigaction(SIGUSR2, &usr2_, nullptr);
+        ::sigaction(SIGRTMIN, &rtMin_, nullptr);
+        ::sigaction(SIGRTMAX, &rtMax_, nullptr);
     }
     CallerSignals(const CallerSignals&) = delete;
     CallerSignals& operator=(const CallerSignals&) = delete;
@@ -263,6 +268,8 @@ private:
     struct sigaction pipe_ {};
     struct sigaction usr1_ {};
     struct sigaction usr2_ {};
+    struct sigaction rtMin_ {};
+    struct sigaction rtMax_ {};
     sigset_t mask_{};
 };
 
@@ -326,6 +333,51 @@ TEST_F(ShellStart, StartsDetachedWithNothingOfTheCaller)
     for (int sig = 1; sig < NSIG; ++sig)
         EXPECT_EQ(sigismember(&afterMask, sig), sigismember(&callerMask, sig)) << "caller's mask, signal " << sig;
     ::close(inherited);
+}
+
+// Each way a started program's child closes what it inherited, run alone in
+// a forked child that holds 3 and up to past one listing buffer of /proc, and
+// the last number of the fixed range: all of them close, 0 to 2 stay.
+TEST(ShellCloseFromThree, EachWayClosesEveryDescriptorFromThree)
+{
+    constexpr long openMax = 512;
+    constexpr int held = 300;
+    // What the child found, as its exit status.
+    enum Found { AllClosed, SetUpFailed, LowClosed, ThreeOpen, LastOpen, OtherOpen };
+    const char* const found[] = {"all closed",  "set-up failed",          "0 to 2 closed",
+                                 "3 left open", "the last one left open", "one between left open"};
+    const struct {
+        CloseWay way;
+        const char* name;
+    } ways[] = {{CloseWay::CloseRange, "close_range"}, {CloseWay::ProcList, "/proc"}, {CloseWay::FixedRange, "range"}};
+    for (const auto& [way, name] : ways) {
+        SCOPED_TRACE(name);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int fd = ::open("/dev/null", O_RDONLY);
+            while (fd >= 0 && fd < 3)
+                fd = ::open("/dev/null", O_RDONLY); // 0 to 2 open, whatever the test was given
+            for (int to = 3; to < held; ++to)
+                if (::dup2(fd, to) != to)
+                    ::_exit(SetUpFailed);
+            if (::dup2(fd, openMax - 1) != openMax - 1)
+                ::_exit(SetUpFailed);
+            closeFromThree(openMax, way);
+            for (int low = 0; low < 3; ++low)
+                if (::fcntl(low, F_GETFD) < 0)
+                    ::_exit(LowClosed);
+            for (int left = 3; left < openMax; ++left)
+                if (::fcntl(left, F_GETFD) >= 0)
+                    ::_exit(left == 3 ? ThreeOpen : left == openMax - 1 ? LastOpen : OtherOpen);
+            ::_exit(AllClosed);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        const int code = WEXITSTATUS(status);
+        EXPECT_EQ(code, AllClosed) << (code <= OtherOpen ? found[code] : "unknown");
+    }
 }
 
 TEST(ShellHandler, RecordsTheFourValues)
