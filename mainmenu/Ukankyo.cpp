@@ -109,8 +109,9 @@ TksForm::TksForm(QWidget* parent) : platform::Form(parent)
     kabukatu_RBtn = radio(GroupBox1, "株勝（Ｎｉｆｔｙ）", 16, 48, 353);
     GroupBox4 = groupBox(TabSheet1, "データファイルの存在するフォルダ", 16, 112, 385, 73);
     datadir_Edit = edit(GroupBox4, 16, 32, 273);
-    // Every close writes the paths: what was typed must have a Shift-JIS form.
-    platform::restrictToShiftJis(datadir_Edit, "");
+    // Every close writes the paths: what was typed must have a Shift-JIS form
+    // that names the same file.
+    platform::restrictToShiftJisName(datadir_Edit);
     sansyo_Btn1 = button(GroupBox4, "参照", 296, 30, 75, 25);
 
     // Page 2: when the two result files are shown.
@@ -126,7 +127,7 @@ TksForm::TksForm(QWidget* parent) : platform::Form(parent)
     kanrenzuke_RBtn = radio(GroupBox8, "テキストファイルに関連付けられたエディタを利用する", 16, 28, 353);
     editer_settei_RBtn = radio(GroupBox8, "使用するエディタを設定する", 16, 52, 353);
     editer_name_Edit = edit(GroupBox8, 32, 84, 257);
-    platform::restrictToShiftJis(editer_name_Edit, "");
+    platform::restrictToShiftJisName(editer_name_Edit);
     editer_sansyo_Btn = button(GroupBox8, "参照", 296, 82, 75, 25);
 
     // Page 4: the messages of the check run.

@@ -3,6 +3,7 @@
 #include "platform/sjis.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -118,9 +119,9 @@ std::optional<std::string> realDialog(const OpenDialogRequest& request)
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return std::nullopt;
-    // A path without a Shift-JIS form cannot be kept in the settings: the
-    // conversion error says so.
-    return sjis::fromQString(files.front());
+    // Only a path whose Shift-JIS form names the same file can be kept in the
+    // settings; the conversion error names what cannot.
+    return sjis::fromUtf8(QFile::encodeName(files.front()).toStdString());
 }
 
 } // namespace

@@ -131,31 +131,65 @@ std::size_t rawByteBack(const char* rest, std::size_t left, std::string& out)
     return n;
 }
 
-} // namespace
+// Stops a conversion at what does not convert.
+std::size_t stop(const char*, std::size_t, std::string&)
+{
+    return 0;
+}
 
-std::string describeUtf8(const std::string& utf8)
+// The decoder's answer to a byte that is not Shift-JIS: its raw-byte character.
+std::size_t rawByteOut(const char* rest, std::size_t, std::string& out)
+{
+    const char16_t c = rawByteChar(static_cast<unsigned char>(rest[0]));
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+    return 1;
+}
+
+// A Shift-JIS text as UTF-8; never fails.
+std::string decoded(const std::string& text)
+{
+    std::string utf8;
+    toUnicode().convert(text, utf8, rawByteOut);
+    return utf8;
+}
+
+// The one rule for names: the Shift-JIS form must convert back to the very
+// text. Raw-byte characters stand for their bytes in a widget's text; a
+// file-system name has none.
+bool encodeName(const std::string& utf8, std::string& out, bool rawBytes)
+{
+    return toSjis().convert(utf8, out, rawBytes ? rawByteBack : stop) && decoded(out) == utf8;
+}
+
+// A message's answer to what does not convert: a malformed byte as \xNN, a
+// character as \uXXXX.
+std::size_t escaped(const char* rest, std::size_t left, std::string& out)
+{
+    char32_t cp = 0;
+    const std::size_t n = utf8Length(rest, left, cp);
+    if (n == 0) {
+        out += hexByte(static_cast<unsigned char>(rest[0]));
+        return 1;
+    }
+    char b[16];
+    std::snprintf(b, sizeof b, "\\u%04X", static_cast<unsigned>(cp));
+    out += b;
+    return n;
+}
+
+// A text for a message: what has no Shift-JIS form escaped.
+std::string describeText(const std::string& utf8)
 {
     std::string out;
-    toSjis().convert(utf8, out, [](const char* rest, std::size_t left, std::string& o) -> std::size_t {
-        char32_t cp = 0;
-        const std::size_t n = utf8Length(rest, left, cp);
-        if (n == 0) {
-            o += hexByte(static_cast<unsigned char>(rest[0]));
-            return 1;
-        }
-        char b[16];
-        std::snprintf(b, sizeof b, "\\u%04X", static_cast<unsigned>(cp));
-        o += b;
-        return n;
-    });
+    toSjis().convert(utf8, out, escaped);
     return out;
 }
 
-namespace {
-
-[[noreturn]] void throwNoSjisForm(const std::string& utf8)
+[[noreturn]] void throwNoSjisForm(const std::string& described)
 {
-    throw EConvertError(quotedMessage(describeUtf8(utf8), " はシフトJISに変換できません"));
+    throw EConvertError(quotedMessage(described, " はシフトJISに変換できません"));
 }
 
 std::string qstringToUtf8(const QString& text)
@@ -165,6 +199,27 @@ std::string qstringToUtf8(const QString& text)
 }
 
 } // namespace
+
+std::string describeUtf8(const std::string& utf8)
+{
+    std::string out;
+    if (encodeName(utf8, out, false))
+        return out;
+    // Character by character: which ones do not come back.
+    out.clear();
+    std::string one;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t n = utf8Length(utf8.data() + i, utf8.size() - i, cp);
+        if (n > 0 && encodeName(utf8.substr(i, n), one, false)) {
+            out += one;
+            i += n;
+        } else {
+            i += escaped(utf8.data() + i, utf8.size() - i, out);
+        }
+    }
+    return out;
+}
 
 bool isLeadByte(unsigned char c)
 {
@@ -185,14 +240,7 @@ std::size_t wholeCharacterBytes(std::string_view text, std::size_t maxBytes)
 
 QString toQString(const std::string& text)
 {
-    std::string utf8;
-    toUnicode().convert(text, utf8, [](const char* rest, std::size_t, std::string& o) -> std::size_t {
-        const char16_t c = rawByteChar(static_cast<unsigned char>(rest[0]));
-        o += static_cast<char>(0xE0 | (c >> 12));
-        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        o += static_cast<char>(0x80 | (c & 0x3F));
-        return 1;
-    });
+    const std::string utf8 = decoded(text);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -201,7 +249,7 @@ std::string fromQString(const QString& text)
     const std::string utf8 = qstringToUtf8(text);
     std::string out;
     if (!toSjis().convert(utf8, out, rawByteBack))
-        throwNoSjisForm(utf8);
+        throwNoSjisForm(describeText(utf8));
     return out;
 }
 
@@ -211,18 +259,32 @@ bool representable(const QString& text)
     return toSjis().convert(qstringToUtf8(text), out, rawByteBack);
 }
 
+std::string nameFromQString(const QString& name)
+{
+    const std::string utf8 = qstringToUtf8(name);
+    std::string out;
+    if (!encodeName(utf8, out, true))
+        throwNoSjisForm(describeUtf8(utf8));
+    return out;
+}
+
+bool nameRepresentable(const QString& name)
+{
+    std::string out;
+    return encodeName(qstringToUtf8(name), out, true);
+}
+
 std::string toUtf8(const std::string& text)
 {
     std::string out;
-    if (!toUnicode().convert(text, out, [](const char*, std::size_t, std::string&) -> std::size_t { return 0; })) {
+    if (!toUnicode().convert(text, out, stop)) {
         // Name the text as it is, with the bytes that are not Shift-JIS escaped.
         std::string named;
         std::string ignored;
         for (std::size_t i = 0; i < text.size();) {
             const auto c = static_cast<unsigned char>(text[i]);
             const std::size_t n = (isLeadByte(c) && i + 1 < text.size()) ? 2 : 1;
-            if (toUnicode().convert(text.substr(i, n), ignored,
-                                    [](const char*, std::size_t, std::string&) -> std::size_t { return 0; })) {
+            if (toUnicode().convert(text.substr(i, n), ignored, stop)) {
                 named += text.substr(i, n);
                 i += n;
             } else {
@@ -238,8 +300,8 @@ std::string toUtf8(const std::string& text)
 std::string fromUtf8(const std::string& utf8)
 {
     std::string out;
-    if (!toSjis().convert(utf8, out, [](const char*, std::size_t, std::string&) -> std::size_t { return 0; }))
-        throwNoSjisForm(utf8);
+    if (!encodeName(utf8, out, false))
+        throwNoSjisForm(describeUtf8(utf8));
     return out;
 }
 

@@ -34,12 +34,26 @@ constexpr bool isRawByteChar(char16_t c)
     return c >= 0xF780 && c <= 0xF7FF;
 }
 
+// Names of folders and files. Shift-JIS holds a few characters only as
+// another one (〜 U+301C is 0x8160, which converts back as ～ U+FF5E; ¥ U+00A5
+// is 0x5C, "\"), and a name that went in so would name another file. A name
+// converts only when its Shift-JIS form converts back to the very same text;
+// a character that does not come back is one without a Shift-JIS form.
+
+// From widgets, as fromQString (raw bytes included); throws EConvertError
+// naming the text when the name does not come back.
+std::string nameFromQString(const QString& name);
+// True when nameFromQString takes the name.
+bool nameRepresentable(const QString& name);
+
 // For file-system calls. Both throw EConvertError naming the text when it has
-// no form in the target encoding; nothing is replaced silently.
+// no form in the target encoding; nothing is replaced silently. fromUtf8
+// takes a name: it converts only what comes back.
 std::string toUtf8(const std::string& text);
 std::string fromUtf8(const std::string& utf8);
 // A file-system name as a Shift-JIS text for a message: characters without a
-// Shift-JIS form show as \uXXXX, malformed bytes as \xNN. Never fails.
+// Shift-JIS form that comes back show as \uXXXX, malformed bytes as \xNN.
+// Never fails.
 std::string describeUtf8(const std::string& utf8);
 
 } // namespace platform::sjis

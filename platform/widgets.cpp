@@ -51,7 +51,8 @@ QString loadedText(const QLineEdit* edit)
 
 class ShiftJisValidator : public QValidator {
 public:
-    ShiftJisValidator(const std::string& refused, QLineEdit* edit) : QValidator(edit)
+    ShiftJisValidator(const std::string& refused, bool names, QLineEdit* edit)
+        : QValidator(edit), names_(names), before_(edit->text())
     {
         for (char c : refused)
             refused_ += QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
@@ -62,22 +63,78 @@ public:
         // setText sets the loaded text as a property: counted once then, not
         // at every keystroke.
         edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
     }
 
-    // Refuses only what the investor adds: a character that is refused, has no
-    // Shift-JIS form or stands for a raw byte may stay as often as the loaded
-    // text holds it, so a loaded value never locks its edit.
-    State validate(QString& input, int&) const override
+    bool names() const { return names_; }
+
+    // Refuses only what the investor adds. A character that is refused, has
+    // no Shift-JIS form (in a name, none that comes back) or stands for a raw
+    // byte may stay as often as the loaded text holds it, so a loaded value
+    // never locks its edit. Beyond that, an insertion (a paste) loses its
+    // characters without a form and keeps the rest; one with a refused
+    // character, which would join what the pasted text kept apart, is refused
+    // whole, as is one of which nothing is left, as a refused key is: the
+    // edit keeps its selection and undo steps.
+    State validate(QString& input, int& pos) const override
     {
+        // What was inserted lies between the start and the end that the text
+        // before the change shares; the cursor stands after an insertion.
+        const qsizetype cursor = std::clamp<qsizetype>(pos, 0, input.size());
+        const qsizetype shorter = std::min(before_.size(), input.size());
+        qsizetype tail = 0;
+        while (tail < std::min(shorter, input.size() - cursor) &&
+               input[input.size() - 1 - tail] == before_[before_.size() - 1 - tail])
+            ++tail;
+        qsizetype head = 0;
+        while (head < shorter - tail && input[head] == before_[head])
+            ++head;
+        qsizetype end = input.size() - tail;
+        // A surrogate pair goes as one.
+        if (head > 0 && head < input.size() && input[head].isLowSurrogate() && input[head - 1].isHighSurrogate())
+            --head;
+        if (end > head && end < input.size() && input[end].isLowSurrogate() && input[end - 1].isHighSurrogate())
+            ++end;
+        if (head == end)
+            return Acceptable;
+
+        // The suspect characters the change kept, then those it inserts.
         std::unordered_map<char16_t, qsizetype> counts;
-        for (QChar c : input)
-            if (suspect(c))
-                ++counts[c.unicode()];
-        for (const auto& [c, count] : counts) {
-            const auto loaded = loaded_.find(c);
-            if (count > (loaded == loaded_.end() ? 0 : loaded->second))
-                return Invalid;
+        const auto count = [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i)
+                if (kind(input[i]) != Kind::Plain)
+                    ++counts[input[i].unicode()];
+        };
+        count(0, head);
+        count(end, input.size());
+        QString kept;
+        int droppedBeforeCursor = 0;
+        for (qsizetype i = head; i < end;) {
+            const qsizetype n = input[i].isHighSurrogate() && i + 1 < end && input[i + 1].isLowSurrogate() ? 2 : 1;
+            const QChar c = input[i];
+            const Kind k = kind(c);
+            bool keep = true;
+            if (k != Kind::Plain) {
+                const auto loaded = loaded_.find(c.unicode());
+                qsizetype& held = counts[c.unicode()];
+                keep = loaded != loaded_.end() && held < loaded->second;
+                if (keep)
+                    ++held;
+                else if (k == Kind::Refused)
+                    return Invalid;
+            }
+            if (keep)
+                kept += QStringView(input).mid(i, n);
+            else if (i < cursor)
+                droppedBeforeCursor += static_cast<int>(n);
+            i += n;
         }
+        if (kept.size() == end - head)
+            return Acceptable;
+        if (kept.isEmpty())
+            return Invalid;
+        input.replace(head, end - head, kept);
+        pos -= droppedBeforeCursor;
         return Acceptable;
     }
 
@@ -91,30 +148,42 @@ protected:
     }
 
 private:
-    bool suspect(QChar c) const
+    // The suspect characters: refused by the edit (control characters, the
+    // given ASCII), or without a Shift-JIS form that the edit may take (a
+    // surrogate and a raw byte's stand-in included).
+    enum class Kind : unsigned char { Plain, Refused, FormLess };
+
+    Kind kind(QChar c) const
     {
         // The conversion is asked once per character the edit meets.
-        const auto known = suspect_.find(c.unicode());
-        if (known != suspect_.end())
+        const auto known = kinds_.find(c.unicode());
+        if (known != kinds_.end())
             return known->second;
-        const bool s = refused_.contains(c) || c.isSurrogate() || sjis::isRawByteChar(c.unicode()) ||
-                       !sjis::representable(QString(c));
-        suspect_.emplace(c.unicode(), s);
-        return s;
+        Kind k = Kind::Plain;
+        if (refused_.contains(c))
+            k = Kind::Refused;
+        else if (c.isSurrogate() || sjis::isRawByteChar(c.unicode()) ||
+                 !(names_ ? sjis::nameRepresentable(QString(c)) : sjis::representable(QString(c))))
+            k = Kind::FormLess;
+        kinds_.emplace(c.unicode(), k);
+        return k;
     }
 
     void countLoaded(const QString& loaded)
     {
         loaded_.clear();
         for (QChar c : loaded)
-            if (suspect(c))
+            if (kind(c) != Kind::Plain)
                 ++loaded_[c.unicode()];
     }
 
+    const bool names_;
     QString refused_;
+    // The edit's text before the change validate() sees.
+    QString before_;
     // How often each suspect character stands in the loaded text.
     std::unordered_map<char16_t, qsizetype> loaded_;
-    mutable std::unordered_map<char16_t, bool> suspect_;
+    mutable std::unordered_map<char16_t, Kind> kinds_;
 };
 
 // The keys of one radio group; lives as long as its first radio.
@@ -246,7 +315,8 @@ std::string text(const QLineEdit* edit)
         const QByteArray bytes = edit->property(kLoadedBytes).toByteArray();
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
-    return sjis::fromQString(shown);
+    const auto* restricted = dynamic_cast<const ShiftJisValidator*>(edit->validator());
+    return restricted && restricted->names() ? sjis::nameFromQString(shown) : sjis::fromQString(shown);
 }
 
 namespace {
@@ -386,7 +456,12 @@ void place(QWidget* control, int left, int top, int width, int height)
 
 void restrictToShiftJis(QLineEdit* edit, const std::string& refused)
 {
-    edit->setValidator(new ShiftJisValidator(refused, edit));
+    edit->setValidator(new ShiftJisValidator(refused, false, edit));
+}
+
+void restrictToShiftJisName(QLineEdit* edit)
+{
+    edit->setValidator(new ShiftJisValidator("", true, edit));
 }
 
 void radioGroup(std::initializer_list<QRadioButton*> group)

@@ -83,8 +83,15 @@ void place(QWidget* control, int left, int top, int width, int height);
 
 // Edits that refuse, at input, characters without a Shift-JIS form, control
 // characters (C0 and DEL: the readers stop at 0x1A and end lines at CR and
-// LF) and the given ASCII characters (for example ",").
+// LF) and the given ASCII characters (for example ","). A paste loses its
+// characters without a Shift-JIS form and keeps the rest; one with a refused
+// character is refused whole.
 void restrictToShiftJis(QLineEdit* edit, const std::string& refused);
+// An edit for a folder or file name: refuses as above, with no ASCII
+// character of its own, and also a character that Shift-JIS holds only as
+// another one (sjis::nameFromQString); text() then gives only a name that
+// converts back to itself.
+void restrictToShiftJisName(QLineEdit* edit);
 
 // The radios of one group, in their order, keyed as on the desktop: Tab stops
 // only at the selected radio (at the first while none is); the arrow keys,

@@ -10,7 +10,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -369,11 +371,12 @@ TEST_F(KankyoDialog, FileReadBackIsWrittenAsTheControlsShowIt)
 }
 
 // The two paths are written at every close: what is typed must have a
-// Shift-JIS form, and what was loaded stays editable.
+// Shift-JIS form that names the same file, and what was loaded stays editable.
 TEST_F(KankyoDialog, PathEditsRefuseTypedTextWithoutShiftJisForm)
 {
-    writeBytes(dir.path() / "kankyof.dat", crlf({"kabboard", "/d\n\x80", "hyoji1", "hyoji1", "msg", "5", "sakujyo",
-                                                 "nojyoken", "editerset", "/e\x81"}));
+    const std::string before =
+        crlf({"kabboard", "/d\n\x80", "hyoji1", "hyoji1", "msg", "5", "sakujyo", "nojyoken", "editerset", "/e\x81"});
+    writeBytes(dir.path() / "kankyof.dat", before);
     create();
     ksForm->show();
     for (QLineEdit* e : {ksForm->datadir_Edit, ksForm->editer_name_Edit}) {
@@ -382,9 +385,64 @@ TEST_F(KankyoDialog, PathEditsRefuseTypedTextWithoutShiftJisForm)
             e->insert(QString::fromUtf8(reinterpret_cast<const char*>(typed)));
         }
     }
+    // The loaded lead byte without its pair would take 表 as its pair: the
+    // close names the path and the window stays open.
+    {
+        testing_support::MessageBoxScript boxes;
+        boxes.answer(platform::ModalResult::Ok);
+        ksForm->close();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "'/e\\uF781表x' はシフトJISに変換できません.");
+    }
+    EXPECT_TRUE(ksForm->isVisible());
+    EXPECT_EQ(written(), before);
+    ksForm->editer_name_Edit->backspace();
+    ksForm->editer_name_Edit->backspace();
     ksForm->close();
     EXPECT_EQ(written(), crlf({"kabboard", "/d\n\x80表x", "hyoji1", "hyoji1", "msg", "5", "sakujyo", "nojyoken",
-                               "editerset", "/e\x81表x"}));
+                               "editerset", "/e\x81"}));
+}
+
+// A folder named with 〜 U+301C, which Shift-JIS holds only as ～ U+FF5E,
+// picked with "参照" or typed into either path: the pick is refused with the
+// box naming the character, the typed character is not taken, and neither
+// the fields nor kankyof.dat change, so no other folder is ever kept.
+TEST_F(KankyoDialog, ANameThatWouldComeBackAsAnotherFolderIsRefused)
+{
+    testing_support::KankyoLines lines;
+    lines.dataDir = "/d";
+    lines.editorMode = "editerset";
+    lines.editorPath = "/e";
+    const std::string before = lines.file();
+    writeBytes(dir.path() / "kankyof.dat", before);
+    create();
+    Form3->kankyo_BtnClick();
+    const fs::path folder = dir.path() / testing_support::fromU8(u8"株価\u301Cデータ");
+    fs::create_directory(folder);
+
+    platform::setOpenDialogHandler({});
+    testing_support::MessageBoxScript boxes;
+    boxes.answer(platform::ModalResult::Ok);
+    testing_support::whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(QString::fromStdString((folder / "dummy.dat").string()));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    click(ksForm->sansyo_Btn1);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].type, platform::MsgDlgType::Error);
+    EXPECT_EQ(boxes.shown[0].text, "'" + dir.sjisPath() + "/株価\\u301Cデータ/dummy.dat' はシフトJISに変換できません.");
+    EXPECT_EQ(written(), before);
+
+    for (QLineEdit* e : {ksForm->datadir_Edit, ksForm->editer_name_Edit}) {
+        e->end(false);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromStdString(testing_support::fromU8(u8"\u301C")));
+        QApplication::sendEvent(e, &commit);
+    }
+    EXPECT_EQ(platform::text(ksForm->datadir_Edit), "/d");
+    EXPECT_EQ(platform::text(ksForm->editer_name_Edit), "/e");
+    ksForm->close();
+    EXPECT_EQ(written(), before);
 }
 
 TEST_F(KankyoDialog, UpDownStepsTheMessageTime)

@@ -16,11 +16,9 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -32,25 +30,6 @@ namespace {
 QString q(const char8_t* s)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(s));
-}
-
-// Runs fn on the modal window of type T once it shows (bounded wait).
-template <class T>
-void whenShown(std::function<void(T*)> fn, int triesLeft = 500)
-{
-    QTimer::singleShot(10, [fn, triesLeft] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            fn(w);
-            return;
-        }
-        if (triesLeft > 0)
-            whenShown<T>(fn, triesLeft - 1);
-        else {
-            ADD_FAILURE() << "no modal window of the expected kind";
-            if (QWidget* other = QApplication::activeModalWidget())
-                other->close();
-        }
-    });
 }
 
 TEST(RealDialogs, MessageBoxShowsTheRequest)

@@ -106,6 +106,53 @@ TEST(Sjis, TextWithoutTargetFormIsRefusedNamingIt)
               "'株\\x80価\\x81' はシフトJISの文字列として正しくありません");
 }
 
+// Shift-JIS holds a few characters only as another one: such a character in
+// a name is refused as one without any form, for the name would come back as
+// another file's. Its look-alike that does come back is kept; texts that are
+// no names keep converting it as before.
+TEST(Sjis, ANameConvertsOnlyWhenItsShiftJisFormComesBackAsItself)
+{
+    const struct {
+        const char8_t* name;
+        const char* shown; // as a message names it
+    } refused[] = {
+        {u8"株価\u301Cデータ", "株価\\u301Cデータ"}, // 〜, typed by Linux input methods, is 0x8160: ～
+        {u8"a\u2212b", "a\\u2212b"},                 // − comes back as －
+        {u8"C:\u00A5bin", "C:\\u00A5bin"},           // ¥ is 0x5C, "\\"
+        {u8"\u2016\u00A2", "\\u2016\\u00A2"},        // ‖ and ¢ as ∥ and ￠
+        {u8"a\U000E0041b", "a\\uE0041b"},            // a tag character gives no byte at all
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.shown);
+        const std::string message = std::string("'") + c.shown + "' はシフトJISに変換できません";
+        EXPECT_EQ(messageOf([&] { sjis::fromUtf8(utf8(c.name)); }), message);
+        EXPECT_EQ(messageOf([&] { sjis::nameFromQString(q(c.name)); }), message);
+        EXPECT_FALSE(sjis::nameRepresentable(q(c.name)));
+        EXPECT_EQ(sjis::describeUtf8(utf8(c.name)), c.shown);
+    }
+    EXPECT_EQ(sjis::fromQString(q(u8"株価\u301Cデータ")), "株価\x81\x60データ");
+
+    // What comes back as itself, raw bytes of a loaded text included.
+    const struct {
+        const char8_t* name;
+        std::string sjis;
+    } kept[] = {
+        {u8"株価\uFF5Eデータ", "株価\x81\x60データ"},
+        {u8"\uFF0D\uFFE0\u2225\\~", "\x81\x7C\x81\x91\x81\x61\\~"},
+        {u8"\u2252", "\x81\xE0"}, // held twice: the one code it converts to
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(utf8(c.name));
+        EXPECT_EQ(sjis::fromUtf8(utf8(c.name)), c.sjis);
+        EXPECT_EQ(sjis::nameFromQString(q(c.name)), c.sjis);
+        EXPECT_TRUE(sjis::nameRepresentable(q(c.name)));
+        EXPECT_EQ(sjis::describeUtf8(utf8(c.name)), c.sjis);
+    }
+    EXPECT_EQ(sjis::nameFromQString(q(u8"a\uF780")), "a\x80");
+    // A raw lead byte that would take the next character as its pair.
+    EXPECT_EQ(messageOf([] { sjis::nameFromQString(q(u8"\uF781@")); }), "'\\uF781@' はシフトJISに変換できません");
+}
+
 TEST(Sjis, LeadBytes)
 {
     const struct {

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -307,14 +308,15 @@ TEST(Widgets, RestrictedEditRefusesCharactersWithoutShiftJisAndTheGivenOnes)
     }
     EXPECT_EQ(edit.text(), q(u8"ab株"));
 
-    // Pasted texts are refused whole.
+    // A pasted text with a refused character is refused whole; of one with
+    // a character without a Shift-JIS form, the rest is kept.
     const struct {
         const char8_t* pasted;
         const char8_t* result;
     } cases[] = {
         {u8"ｶﾌﾞ 1", u8"ab株ｶﾌﾞ 1"},
         {u8"x,y", u8"ab株"},
-        {u8"x한", u8"ab株"},
+        {u8"x한", u8"ab株x"},
         {u8"x\ny", u8"ab株"},
         {u8"x\r", u8"ab株"},
         // Control characters: the readers stop at 0x1A.
@@ -323,6 +325,7 @@ TEST(Widgets, RestrictedEditRefusesCharactersWithoutShiftJisAndTheGivenOnes)
         {u8"\x01", u8"ab株"},
         {u8"\x1F", u8"ab株"},
         {u8"x\x7F", u8"ab株"},
+        {u8"x한,", u8"ab株"},
     };
     for (const auto& c : cases) {
         edit.setText(q(u8"ab株"));
@@ -339,6 +342,73 @@ TEST(Widgets, RestrictedEditRefusesCharactersWithoutShiftJisAndTheGivenOnes)
     edit.insert(QStringLiteral("c"));
     edit.insert(QStringLiteral("\x1A"));
     EXPECT_EQ(text(&edit), "a\x1A\tbc");
+}
+
+// A paste drops the characters without a Shift-JIS form, surrogate pairs as
+// pairs, and leaves the cursor after what it kept; a paste of which nothing
+// is kept changes nothing, as a refused key, and the edit's selection and
+// undo stay.
+TEST(Widgets, APasteKeepsTheCharactersThatHaveAShiftJisForm)
+{
+    QLineEdit edit;
+    restrictToShiftJis(&edit, ",");
+    edit.show();
+    const struct {
+        const char8_t* pasted;
+        const char8_t* result;
+        int cursor;
+    } cases[] = {
+        {u8"\U00020BB7野家", u8"ab野家cd", 4},
+        {u8"野\U00020BB7家\uF780한", u8"ab野家cd", 4},
+        {u8"\U00020BB7한", u8"abcd", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(reinterpret_cast<const char*>(c.pasted));
+        setText(&edit, "ab");
+        QTest::keyClicks(&edit, QStringLiteral("cd"));
+        edit.setCursorPosition(2);
+        QGuiApplication::clipboard()->setText(q(c.pasted));
+        edit.paste();
+        EXPECT_EQ(edit.text(), q(c.result));
+        EXPECT_EQ(edit.cursorPosition(), c.cursor);
+    }
+    edit.setSelection(2, 2);
+    edit.paste();
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("cd"));
+    edit.undo();
+    EXPECT_EQ(edit.text(), QStringLiteral("ab"));
+}
+
+// In a name, a character that Shift-JIS holds only as another one (〜 U+301C
+// is 0x8160, which comes back as ～ U+FF5E) would name another file: the
+// edit refuses it as one without any form, and keeps the look-alike that
+// comes back, loaded or typed. Other edits keep such characters as their
+// Shift-JIS form.
+TEST(Widgets, ANameEditRefusesACharacterThatWouldComeBackAsAnother)
+{
+    QLineEdit name;
+    restrictToShiftJisName(&name);
+    QLineEdit other;
+    restrictToShiftJis(&other, "");
+    for (QLineEdit* edit : {&name, &other}) {
+        setText(edit, "/d\x81\x60");
+        EXPECT_EQ(edit->text(), q(u8"/d\uFF5E"));
+        edit->end(false);
+        for (const char8_t* typed : {u8"\u301C", u8"\u2212", u8"\u00A5", u8"\uFF5E"}) {
+            QInputMethodEvent commit;
+            commit.setCommitString(q(typed));
+            QApplication::sendEvent(edit, &commit);
+        }
+    }
+    EXPECT_EQ(text(&name), "/d\x81\x60\x81\x60");
+    EXPECT_EQ(text(&other), "/d\x81\x60\x81\x60\x81\x7C\\\x81\x60");
+    name.setText(q(u8"/d\u301C"));
+    try {
+        text(&name);
+        ADD_FAILURE() << "no EConvertError";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.message(), "'/d\\u301C' はシフトJISに変換できません");
+    }
 }
 
 // Each suspect character keeps its own count from the loaded text, whenever

@@ -12,7 +12,12 @@
 #ifdef VANTREL_GUI_TESTS
 #include "platform/dialogs.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <QtCore/qnamespace.h>
+#include <functional>
+#include <gtest/gtest.h>
 #endif
 
 namespace testing_support {
@@ -104,6 +109,25 @@ public:
 // A key as the desktop delivers it: pressed on the focused widget, released on
 // the one focused after the press (an arrow key may move the focus), if any.
 void pressKey(Qt::Key key);
+
+// Runs fn on the modal window of type T once it shows (bounded wait).
+template <class T>
+void whenShown(std::function<void(T*)> fn, int triesLeft = 500)
+{
+    QTimer::singleShot(10, [fn, triesLeft] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            fn(w);
+            return;
+        }
+        if (triesLeft > 0)
+            whenShown<T>(fn, triesLeft - 1);
+        else {
+            ADD_FAILURE() << "no modal window of the expected kind";
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+        }
+    });
+}
 #endif
 
 } // namespace testing_support
