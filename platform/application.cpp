@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include <csignal>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,10 @@ void loadQtTranslation()
 
 void initialize(int& argc, char** argv, const std::string& title)
 {
+    // A write whose reader has left fails with EPIPE and is reported as any
+    // failed write; it never ends the program. Started programs get the
+    // signal back at its default (shellExecute resets every disposition).
+    std::signal(SIGPIPE, SIG_IGN);
     if (!QApplication::instance()) {
         // The programs read no command line, and neither does Qt: it gets the
         // program name alone, so "-platform x" and the like change nothing.

@@ -26,12 +26,13 @@ protected:
 
 namespace app {
 
-// Creates the QApplication (unless one exists) with the program name only,
-// never the rest of the command line, substitutes the Japanese font, loads
-// Qt's own Japanese texts (for its dialogs and standard buttons, whatever the
-// locale) where they are installed, makes Japan's Japanese the default
-// locale, installs the up-downs' accessibility and records the program's
-// title for the error box.
+// Ignores SIGPIPE, so that a write into a pipe whose reader has left fails
+// as an error instead of ending the program; creates the QApplication (unless
+// one exists) with the program name only, never the rest of the command line,
+// substitutes the Japanese font, loads Qt's own Japanese texts (for its
+// dialogs and standard buttons, whatever the locale) where they are
+// installed, makes Japan's Japanese the default locale, installs the
+// up-downs' accessibility and records the program's title for the error box.
 void initialize(int& argc, char** argv, const std::string& title);
 
 // Registers the form (the first one becomes the main form) and runs its

@@ -20,7 +20,9 @@ namespace {
 
 constexpr std::size_t kBlock = TextReader::BufferSize;
 
-std::string reasonText(int error)
+// node: the type of what the name named (st_mode), where one error has two
+// meanings; 0 when not known.
+std::string reasonText(int error, mode_t node)
 {
     switch (error) {
     case ENOENT:
@@ -31,15 +33,19 @@ std::string reasonText(int error)
     case EDQUOT: return "ディスクに空きがありません";
     case EISDIR: return "フォルダです";
     case EROFS: return "読み取り専用です";
-    case ENXIO: return "読み取る相手がいません"; // a FIFO without a reader, a socket
+    case ENXIO: // a FIFO without a reader, a socket; or a device without its driver
+        return S_ISCHR(node) || S_ISBLK(node) ? "デバイスがありません" : "読み取る相手がいません";
+    case EPIPE: return "読み取る相手がいません"; // the reader left while the write went on
+    case ELOOP: return "リンクの階層が多すぎます";
+    case ENAMETOOLONG: return "名前が長すぎます";
     case ENOMEM: return "メモリが足りません";
     default: return "エラー番号 " + std::to_string(error);
     }
 }
 
-[[noreturn]] void fail(const std::string& fileName, const char* what, int error)
+[[noreturn]] void fail(const std::string& fileName, const char* what, int error, mode_t node = 0)
 {
-    throw EInOutError("ファイル " + fileName + " " + what + "（" + reasonText(error) + "）", error);
+    throw EInOutError("ファイル " + fileName + " " + what + "（" + reasonText(error, node) + "）", error);
 }
 
 // A std::bad_alloc on the way becomes the layer's own error.
@@ -80,24 +86,57 @@ std::string osName(const std::string& fileName, const char* what)
     }
 }
 
+// Opens without waiting for a FIFO's other end, then clears O_NONBLOCK, so
+// that reads and writes wait for data as usual. st is what was opened; when
+// the open fails with ENXIO, what the name is (0 when not known), which tells
+// a device without its driver from a FIFO. -1 with errno when the open fails.
+int openWithoutWaiting(int folder, const char* name, int flags, struct stat& st)
+{
+    st = {};
+    const int fd = ::openat(folder, name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENXIO && ::fstatat(folder, name, &st, (flags & O_NOFOLLOW) ? AT_SYMLINK_NOFOLLOW : 0) != 0)
+            st = {};
+        errno = e;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
 struct OpenedFile {
     OwnedFile file;
     std::size_t size = 0; // of a regular file; 0 for anything else
     bool regular = false;
 };
 
-// Opens for reading and refuses folders, which fopen would accept.
+// Opens for reading and judges what it opened: a folder is refused, and a
+// name swapped meanwhile for a FIFO cannot make the open wait. A FIFO reads
+// what its writers give; without a writer it reads as an empty file.
 OpenedFile openForReading(const std::string& fileName)
 {
     const std::string name = osName(fileName, kOpen);
-    OpenedFile opened{OwnedFile(std::fopen(name.c_str(), "rb"))};
-    if (!opened.file)
-        fail(fileName, kOpen, errno);
     struct stat st {};
-    if (fstat(fileno(opened.file.get()), &st) != 0)
-        fail(fileName, kOpen, errno);
-    if (S_ISDIR(st.st_mode))
+    const int fd = openWithoutWaiting(AT_FDCWD, name.c_str(), O_RDONLY, st);
+    if (fd < 0)
+        fail(fileName, kOpen, errno, st.st_mode);
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
         fail(fileName, kOpen, EISDIR);
+    }
+    OpenedFile opened{OwnedFile(::fdopen(fd, "rb"))};
+    if (!opened.file) {
+        const int e = errno;
+        ::close(fd);
+        fail(fileName, kOpen, e);
+    }
     opened.regular = S_ISREG(st.st_mode);
     opened.size = opened.regular && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     return opened;
@@ -318,49 +357,6 @@ void TextReader::close()
         fail(name_, kClose, errno);
 }
 
-TextWriter::TextWriter(const std::string& fileName) : name_(fileName)
-{
-    const std::string name = osName(fileName, kCreate);
-    // Without waiting: a FIFO that nobody reads fails at once (ENXIO).
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        fail(fileName, kCreate, errno);
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(file_ = ::fdopen(fd, "wb"))) {
-        const int e = errno;
-        ::close(fd);
-        fail(fileName, kCreate, e);
-    }
-}
-
-TextWriter::~TextWriter()
-{
-    if (file_)
-        std::fclose(file_);
-}
-
-void TextWriter::writeLine(const std::string& line)
-{
-    if (!file_)
-        fail(name_, kWrite, EBADF);
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fwrite("\r\n", 1, 2, file_) != 2)
-        fail(name_, kWrite, errno);
-}
-
-void TextWriter::close()
-{
-    if (!file_)
-        return;
-    std::FILE* f = file_;
-    file_ = nullptr;
-    if (std::fflush(f) != 0) {
-        const int e = errno;
-        std::fclose(f);
-        fail(name_, kWrite, e);
-    }
-    if (std::fclose(f) != 0)
-        fail(name_, kClose, errno);
-}
-
 std::vector<std::string> loadStringList(const std::string& fileName, std::size_t maxLines)
 {
     OpenedFile opened = openForReading(fileName);
@@ -442,20 +438,29 @@ void splitPath(const std::string& utf8Name, std::string& folder, std::string& ba
     base = slash == std::string::npos ? utf8Name : utf8Name.substr(slash + 1);
 }
 
-// The file that a name finally names: symbolic links are followed, a relative
-// one from the folder that holds it. A name that does not exist ends the
-// chain, so a dangling link creates its target; a loop fails as opening would.
-std::string finalTarget(const std::string& fileName, std::string name)
+// The file that a name finally names, as the folder that holds it (opened as
+// a path, into folder, which the caller closes also when this fails) and its
+// name there. Each link is read in the folder that holds it and its text
+// taken from there, as the system resolves it: a chain the system follows is
+// followed whatever the length of its texts joined. A name that does not
+// exist ends the chain, so a dangling link creates its target; a loop fails
+// as opening would.
+void followLinks(const std::string& fileName, const std::string& name, int& folder, std::string& base)
 {
+    std::string part;
+    splitPath(name, part, base);
+    folder = ::open(part.empty() ? "." : part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        fail(fileName, kCreate, errno);
     for (int hops = 0;; ++hops) {
         struct stat st {};
-        if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return name;
+        if (::fstatat(folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+            return;
         if (hops == kMaxLinkHops)
             fail(fileName, kCreate, ELOOP);
         std::string link(static_cast<std::size_t>(st.st_size) + 1, '\0');
         for (;;) {
-            const ssize_t n = ::readlink(name.c_str(), link.data(), link.size());
+            const ssize_t n = ::readlinkat(folder, base.c_str(), link.data(), link.size());
             if (n < 0)
                 fail(fileName, kCreate, errno);
             if (static_cast<std::size_t>(n) < link.size()) {
@@ -466,14 +471,17 @@ std::string finalTarget(const std::string& fileName, std::string name)
         }
         if (link.empty())
             fail(fileName, kCreate, ENOENT);
-        if (link[0] == '/') {
-            name = link;
-        } else {
-            std::string folder;
-            std::string base;
-            splitPath(name, folder, base);
-            name = folder + link;
-        }
+        splitPath(link, part, base);
+        if (base.empty())
+            fail(fileName, kCreate, EISDIR); // the text names a folder
+        if (part.empty())
+            continue; // in the same folder
+        // An absolute folder is opened as it stands, a relative one from the link's.
+        const int next = ::openat(folder, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0)
+            fail(fileName, kCreate, errno);
+        ::close(folder);
+        folder = next;
     }
 }
 
@@ -582,15 +590,8 @@ void SafeTextWriter::open()
     const std::string named = osName(name_, kCreate);
     if (named.empty() || named.back() == '/')
         fail(name_, kCreate, EISDIR);
-    const std::string target = finalTarget(name_, named);
-    if (target.back() == '/')
-        fail(name_, kCreate, EISDIR);
-    std::string folder;
-    splitPath(target, folder, base_);
     // Opened once: every step below works in this one folder.
-    folder_ = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0)
-        fail(name_, kCreate, errno);
+    followLinks(name_, named, folder_, base_);
     // The rename would replace a file that opening for writing refuses. Root
     // keeps its rights: the test is the system's, not the mode bits.
     if (::faccessat(folder_, base_.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
@@ -630,16 +631,13 @@ void SafeTextWriter::open()
 // node turned out to be a regular file after all, which is replaced as such.
 bool SafeTextWriter::openInPlace()
 {
-    const int fd = ::openat(folder_, base_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        fail(name_, kCreate, errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        const int e = errno;
+    const int fd = openWithoutWaiting(folder_, base_.c_str(), O_WRONLY | O_NOFOLLOW, st);
+    if (fd < 0)
+        fail(name_, kCreate, errno, st.st_mode);
+    if (S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (S_ISREG(st.st_mode))
-            return false;
-        fail(name_, kCreate, e);
+        return false;
     }
     fd_ = fd;
     pending_.reserve(kBlock);

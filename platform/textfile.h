@@ -24,7 +24,8 @@ using LineLook = std::function<Wanted(std::string_view piece, bool last)>;
 // Line reader: a CR ends a line and an LF right after it is skipped; a lone LF
 // stays inside the line; a byte 0x1A ends the text; a line read after the end
 // is an empty text. Memory is bounded by the longest line; a line that does
-// not fit in memory raises EInOutError.
+// not fit in memory raises EInOutError. Opening never waits: a FIFO without a
+// writer reads as an empty file.
 class TextReader {
 public:
     explicit TextReader(const std::string& fileName); // opens; throws
@@ -108,35 +109,23 @@ inline bool TextReader::eof()
     return !fill();
 }
 
-// Line writer: every line ends with CR LF. Creates or empties the file; a
-// FIFO without a reader fails at once instead of waiting for one.
-class TextWriter {
-public:
-    explicit TextWriter(const std::string& fileName); // creates; throws
-    ~TextWriter();                                    // closes, never throws
-    TextWriter(const TextWriter&) = delete;
-    TextWriter& operator=(const TextWriter&) = delete;
-
-    void writeLine(const std::string& line);
-    void close(); // throws when the data cannot be flushed
-
-private:
-    std::string name_;
-    std::FILE* file_ = nullptr;
-};
-
 // A file written whole or not at all: the lines (each with CR LF) go to a
 // temporary ".<name>.vantrel-<pid>-<n>.tmp" beside the file, which commit()
 // renames into place. A writer left without commit (an error on the way)
 // removes its temporary, so the name holds either the previous file or the
 // whole new one. A name that is a symbolic link is saved through it: the
 // temporary goes beside the file the links finally name and replaces that
-// file, and the links stay. Every step after the links works on that file's
-// folder as opened once, so a folder swapped meanwhile cannot split them.
+// file, and the links stay. Each link is followed from the folder that holds
+// it, as the system follows it, so a chain the system resolves is saved
+// through whatever the length of its texts. Every step after the links works
+// on that file's folder as opened once (as a path: a folder the user may
+// write but not list will do), so a folder swapped meanwhile cannot split
+// them.
 // A file the user may not write is refused, as opening it for writing would
 // be. A node that is no regular file (a FIFO, a device) is never renamed
-// over: the lines go into it in place, as a plain write puts them, and a
-// FIFO without a reader fails at once instead of waiting for one.
+// over: the lines go into it in place, as a plain write puts them; a FIFO
+// without a reader fails at once instead of waiting for one, and one whose
+// reader leaves fails as any write does (the programs ignore SIGPIPE).
 // Leftovers of earlier saves of the same file that were killed before their
 // rename are removed, unless their process still runs; a leftover whose name
 // gives no possible process is left alone. Errors raise EInOutError naming
@@ -177,7 +166,8 @@ private:
 // String list: a line ends at CR LF, a lone CR or a lone LF; a last line
 // without line end counts; a line end at the very end adds no empty line.
 // Reading stops after maxLines lines: a longer file costs no more. A line
-// takes room by its own size, never by the size of the file.
+// takes room by its own size, never by the size of the file. Opens as
+// TextReader does, never waiting.
 std::vector<std::string> loadStringList(const std::string& fileName, std::size_t maxLines = SIZE_MAX);
 
 // The lines through a SafeTextWriter: a failed write leaves the previous file whole.

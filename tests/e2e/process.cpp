@@ -1,5 +1,7 @@
 #include "tests/e2e/process.h"
 
+#include "platform/sjis.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,7 +39,10 @@ Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::pa
     }
     env.push_back(lsan);
     env.push_back("QT_QPA_PLATFORM=offscreen");
-    env.push_back(std::string("LD_PRELOAD=") + FakeTimeLibrary);
+    const fs::path boxes = output.string() + ".boxes";
+    fs::remove(boxes);
+    env.push_back(std::string("LD_PRELOAD=") + FakeTimeLibrary + ":" + BOX_ANSWERER_PATH);
+    env.push_back("VANTREL_TEST_BOXES=" + boxes.string());
     env.push_back("FAKETIME=@" + now);
     // Timers keep the real monotonic clock; only the date is chosen.
     env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
@@ -72,15 +77,19 @@ Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::pa
     Outcome outcome;
     if (pid < 0)
         return outcome;
-    for (int waited = 0; waited < RunLimitMs; waited += 20) {
-        if (waitpid(pid, &outcome.status, WNOHANG) == pid) {
-            outcome.ended = true;
-            return outcome;
-        }
-        usleep(20000);
+    for (int waited = 0; waited < RunLimitMs && !outcome.ended; waited += 20) {
+        outcome.ended = waitpid(pid, &outcome.status, WNOHANG) == pid;
+        if (!outcome.ended)
+            usleep(20000);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, &outcome.status, 0);
+    if (!outcome.ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &outcome.status, 0);
+    }
+    // Each text in UTF-8, ended by a NUL byte.
+    std::ifstream shown(boxes, std::ios::binary);
+    for (std::string text; std::getline(shown, text, '\0');)
+        outcome.boxes.push_back(platform::sjis::fromUtf8(text));
     return outcome;
 }
 

@@ -17,9 +17,13 @@ constexpr int RunLimitMs = 30000;
 struct Outcome {
     bool ended = false; // else it was killed after RunLimitMs
     int status = 0;     // as waitpid gives it
+    // The texts of the message boxes it showed, in order: each is answered
+    // with its OK button as soon as it shows.
+    std::vector<std::string> boxes;
 };
 
-// now: "yyyy-mm-dd hh:mm:ss"; output takes stdout and stderr.
+// now: "yyyy-mm-dd hh:mm:ss"; output takes stdout and stderr, and
+// output + ".boxes" the boxes' texts on their way.
 // fileSizeLimit: RLIMIT_FSIZE of the run (its output then goes nowhere);
 // addressSpaceLimit: its RLIMIT_AS.
 Outcome runTrelscan(const std::filesystem::path& folder, const std::string& now, const std::filesystem::path& output,

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -51,6 +52,46 @@ fs::path layRun(const fs::path& root, const std::string& watch)
 
 const std::string Watch = crlf({"1301,極洋,300,200,,,,,,,,kingaku,last"});
 
+// A reader of a FIFO in a thread of its own, open before the run writes: it
+// takes up to limit bytes, then closes. A writer end of its own is held until
+// received(), so that the reader sees no end before the run's write.
+class FifoReader {
+public:
+    FifoReader(const fs::path& fifo, std::size_t limit)
+        : reading_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+          holding_(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC))
+    {
+        EXPECT_GE(reading_, 0);
+        EXPECT_GE(holding_, 0);
+        ::fcntl(reading_, F_SETFL, 0);
+        thread_ = std::thread([this, limit] {
+            char chunk[4096];
+            ssize_t n;
+            while (received_.size() < limit &&
+                   (n = ::read(reading_, chunk, std::min(sizeof chunk, limit - received_.size()))) > 0)
+                received_.append(chunk, static_cast<std::size_t>(n));
+            ::close(reading_);
+        });
+    }
+    ~FifoReader() { received(); }
+    // What the reader took, once every writer has closed or it has its limit.
+    const std::string& received()
+    {
+        if (holding_ >= 0)
+            ::close(holding_);
+        holding_ = -1;
+        if (thread_.joinable())
+            thread_.join();
+        return received_;
+    }
+
+private:
+    int reading_;
+    int holding_;
+    std::thread thread_;
+    std::string received_;
+};
+
 // The run log through a link to a FIFO whose reader takes it, the check
 // result through a link to a null device: both nodes stay what they are, the
 // day record is written as always, nothing is left beside them.
@@ -71,24 +112,9 @@ TEST(TrelscanEdges, WritesIntoAFifoAndADeviceWhereTheyStand)
     else
         std::cout << "no device can be made here: the check result is a file\n";
 
-    // The reader waits from the start; a writer of the test's own keeps it
-    // from seeing an end before the run writes.
-    const int reading = ::open((nodes / "log").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reading, 0);
-    const int holding = ::open((nodes / "log").c_str(), O_WRONLY);
-    ASSERT_GE(holding, 0);
-    ::fcntl(reading, F_SETFL, 0);
-    std::string log;
-    std::thread reader([reading, &log] {
-        char chunk[4096];
-        ssize_t n;
-        while ((n = ::read(reading, chunk, sizeof chunk)) > 0)
-            log.append(chunk, static_cast<std::size_t>(n));
-        ::close(reading);
-    });
+    FifoReader reader(nodes / "log", SIZE_MAX);
     const Outcome outcome = runTrelscan(run, Now, root / "trelscan.out");
-    ::close(holding);
-    reader.join();
+    const std::string log = reader.received();
     ASSERT_TRUE(outcome.ended) << "trelscan did not end; killed";
     EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) << readBytes(root / "trelscan.out");
 
@@ -104,6 +130,84 @@ TEST(TrelscanEdges, WritesIntoAFifoAndADeviceWhereTheyStand)
     }
     EXPECT_EQ(listing(run), expected);
     EXPECT_EQ(listing(nodes), (std::set<std::string>{"log", device ? "null" : "log"}));
+}
+
+// A result file or the run log through a link to a FIFO whose reader takes
+// 100 bytes and leaves while the write goes on (long company names and long
+// codes that the price file lacks make each file over 200 KB): trelscan is
+// not killed. The write fails with its box, which is answered; the run then
+// takes the failure end, and its run log is written, unless the run log is
+// what failed.
+TEST(TrelscanEdges, AReaderThatLeavesFailsTheWriteNotTheProgram)
+{
+    if (!fs::exists(FakeTimeLibrary))
+        GTEST_SKIP() << "libfaketime is not installed";
+    const std::string name(100000, 'N');
+    std::string prices;
+    std::string watch;
+    for (const std::string code : {"1301", "1332", "1333"}) {
+        prices += crlf({"01/03/01,1,T,0,0,0," + code + ",\"" + name + "\",250,260,245,255,5,1200"});
+        watch += crlf({code + ",x,250,,,,,,,,,kingaku,last"}); // closes at 255, above 250: a hit
+    }
+    for (const char digit : {'7', '8', '9'})
+        watch += crlf({std::string(100000, digit) + ",x,,,,,,,,,,kingaku,last"}); // no row of its own
+    const std::vector<std::string> failureEnd = {"（ＰＧＭ終了を中止するには右下の中止ボタンを押してください。）",
+                                                 "終了5秒前",
+                                                 "終了4秒前",
+                                                 "終了3秒前",
+                                                 "終了2秒前",
+                                                 "終了1秒前",
+                                                 std::string(63, '*')};
+    const struct {
+        const char* file;
+        std::set<std::string> written; // result files left as files
+    } cases[] = {
+        {"kansikrk.txt", {"td010301.txt", "ck010301.txt"}},
+        {"ck010301.txt", {"kansikrk.txt"}}, // the day record withheld
+        {"td010301.txt", {"kansikrk.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing_support::TempDir temp;
+        const fs::path root = fs::canonical(temp.path());
+        const fs::path run = layRun(root, watch);
+        writeBytes(root / "prices" / "kb010301.dat", prices);
+        ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+        fs::create_symlink("../fifo", run / c.file);
+
+        FifoReader reader(root / "fifo", 100);
+        const Outcome outcome = runTrelscan(run, Now, root / "trelscan.out");
+        ASSERT_TRUE(outcome.ended) << "trelscan did not end; killed";
+        EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0)
+            << "status " << outcome.status << "\n"
+            << readBytes(root / "trelscan.out");
+        EXPECT_EQ(reader.received().size(), 100u);
+        EXPECT_EQ(outcome.boxes, std::vector<std::string>{"ファイル " + std::string(c.file) +
+                                                          " に書き込めません（読み取る相手がいません）."});
+
+        std::set<std::string> expected = {"kankyof.dat", "kansidtf.dat", c.file};
+        expected.insert(c.written.begin(), c.written.end());
+        EXPECT_EQ(listing(run), expected);
+        EXPECT_TRUE(fs::is_symlink(run / c.file));
+        EXPECT_EQ(fs::symlink_status(root / "fifo").type(), fs::file_type::fifo);
+        for (const std::string& file : c.written)
+            EXPECT_GT(fs::exists(run / file) ? fs::file_size(run / file) : 0, 200000u) << file;
+        if (!c.written.count("kansikrk.txt") || !fs::exists(run / "kansikrk.txt"))
+            continue;
+        // The failure end before the end line, and no line that claims the
+        // file that failed; lines cut short, so that a failure shows them.
+        std::vector<std::string> log = readLines(run / "kansikrk.txt");
+        for (std::string& line : log)
+            line = line.substr(0, std::min<std::size_t>(line.size() - 1, 200)); // without the CR
+        ASSERT_GT(log.size(), failureEnd.size());
+        EXPECT_EQ(
+            std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(failureEnd.size()) - 1, log.end() - 1),
+            failureEnd);
+        const std::string claim = std::string(c.file) == "td010301.txt"
+                                      ? "本日の持株内容記録ファイル作成が正常に行われました。"
+                                      : "本日の持株チェック結果ファイル作成が正常に行われました。";
+        EXPECT_EQ(std::count(log.begin(), log.end(), claim), 0);
+    }
 }
 
 // Thirty lines, one of them long, then a hole of 2 GB: the run reads its

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <grp.h>
 #include <optional>
+#include <set>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -88,6 +89,22 @@ std::string deadPid()
         ::_exit(0);
     ::waitpid(child, nullptr, 0);
     return std::to_string(child);
+}
+
+// A character device whose major number has no driver (none is listed in
+// /proc/devices); false where no device can be made.
+bool makeDeviceWithoutDriver(const fs::path& node)
+{
+    std::ifstream devices("/proc/devices");
+    std::set<unsigned> taken;
+    std::string line;
+    std::getline(devices, line); // "Character devices:"
+    while (std::getline(devices, line) && !line.empty())
+        taken.insert(static_cast<unsigned>(std::stoul(line)));
+    for (unsigned major = 240; major < 255; ++major)
+        if (!taken.count(major))
+            return ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(major, 0)) == 0;
+    return false;
 }
 
 // Runs fn in a child process once prepare() has set it up, and returns what
@@ -184,6 +201,117 @@ std::string messageOf(const std::function<void()>& fn)
     }
     return "no error";
 }
+
+// What a plain write of the bytes to the name meets, without a save's care:
+// the name opened for writing (created or emptied, without waiting for a
+// FIFO's reader), written and closed. 0, or the errno of the step that failed.
+int plainWrite(const std::string& name, const std::string& bytes)
+{
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int error = ::fcntl(fd, F_SETFL, 0) == 0 ? 0 : errno;
+    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+            error = errno;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+// Ignores SIGPIPE while it lives, as the programs do: a write whose reader
+// left fails with EPIPE.
+class NoSigPipe {
+public:
+    NoSigPipe() : previous_(std::signal(SIGPIPE, SIG_IGN)) {}
+    ~NoSigPipe() { std::signal(SIGPIPE, previous_); }
+
+private:
+    void (*previous_)(int);
+};
+
+// A FIFO fed from a thread of its own. Its writer end is open before the
+// test's reader opens the FIFO, and a reader end of the feed's own keeps the
+// bytes there until then: a reader that opens without waiting sees them, not
+// an end before them. Endless: the bytes again and again until that reader
+// has left and the feed ends.
+class FifoFeed {
+public:
+    FifoFeed(const fs::path& fifo, std::string bytes, bool endless = false)
+        : holding_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+          writer_(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC))
+    {
+        EXPECT_GE(holding_, 0);
+        EXPECT_GE(writer_, 0);
+        thread_ = std::thread([this, bytes = std::move(bytes), endless] {
+            bool written = true;
+            do {
+                for (std::size_t done = 0; written && done < bytes.size();) {
+                    const ssize_t n = ::write(writer_, bytes.data() + done, bytes.size() - done);
+                    written = n > 0;
+                    done += written ? static_cast<std::size_t>(n) : 0;
+                }
+            } while (endless && written);
+            ::close(writer_); // the reader sees the end
+        });
+    }
+    // With the feed's own reader gone too, an endless feed's write fails.
+    ~FifoFeed()
+    {
+        ::close(holding_);
+        thread_.join();
+    }
+
+private:
+    NoSigPipe noSigPipe_;
+    int holding_;
+    int writer_;
+    std::thread thread_;
+};
+
+// A reader of a FIFO in a thread of its own, open before the test writes:
+// it takes up to limit bytes, then closes. A writer end of its own is held
+// until received(), so that the reader sees no end before the test's write.
+class FifoReader {
+public:
+    FifoReader(const fs::path& fifo, std::size_t limit)
+        : reading_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+          holding_(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC))
+    {
+        EXPECT_GE(reading_, 0);
+        EXPECT_GE(holding_, 0);
+        ::fcntl(reading_, F_SETFL, 0);
+        thread_ = std::thread([this, limit] {
+            char chunk[4096];
+            ssize_t n;
+            while (received_.size() < limit &&
+                   (n = ::read(reading_, chunk, std::min(sizeof chunk, limit - received_.size()))) > 0)
+                received_.append(chunk, static_cast<std::size_t>(n));
+            ::close(reading_);
+        });
+    }
+    ~FifoReader() { received(); }
+    // What the reader took, once every writer has closed or it has its limit.
+    const std::string& received()
+    {
+        if (holding_ >= 0)
+            ::close(holding_);
+        holding_ = -1;
+        if (thread_.joinable())
+            thread_.join();
+        return received_;
+    }
+
+private:
+    int reading_;
+    int holding_;
+    std::thread thread_;
+    std::string received_;
+};
 
 TEST(TextReader, LineRules)
 {
@@ -339,16 +467,65 @@ TEST(TextReader, PassesOverALongLineWithoutHoldingIt)
     EXPECT_EQ(*seen, "passed next\npassed next\n");
 }
 
-TEST(TextWriter, EndsEveryLineWithCrLfAndEmptiesTheFile)
+// A line of a FIFO cannot be read again: one that the look has not judged
+// within a buffer's size is held whole and handed over when it is wanted.
+TEST(TextReader, HoldsAnUndecidedLineOfAFifoWhole)
 {
     TempDir dir;
-    writeBytes(dir.path() / "out.txt", "old contents that are longer\r\n");
-    TextWriter writer("out.txt");
-    writer.writeLine("株価");
-    writer.writeLine("");
-    writer.writeLine(std::string("a\0b", 3));
-    writer.close();
-    EXPECT_EQ(readBytes(dir.path() / "out.txt"), "株価\r\n\r\n" + std::string("a\0b\r\n", 5));
+    ASSERT_EQ(::mkfifo((dir.path() / "prices.dat").c_str(), 0600), 0);
+    const std::string row = std::string(2 * TextReader::BufferSize, 'a') + ",1301,";
+    FifoFeed feed(dir.path() / "prices.dat", crlf({"first", row, "next"}));
+    // Decides only past two buffers of a line, so the reader has held more
+    // than one undecided; passes over a shorter line.
+    std::size_t seen = 0;
+    const LineLook late = [&seen](std::string_view piece, bool last) {
+        seen += piece.size();
+        const Wanted wanted = seen > 2 * TextReader::BufferSize ? Wanted::Yes : last ? Wanted::No : Wanted::Maybe;
+        if (wanted != Wanted::Maybe)
+            seen = 0;
+        return wanted;
+    };
+    TextReader reader("prices.dat");
+    EXPECT_EQ(reader.readLineIf(late), std::nullopt);
+    EXPECT_EQ(reader.readLineIf(late), row);
+    EXPECT_EQ(reader.readLine(), "next");
+    EXPECT_TRUE(reader.eof());
+}
+
+// Opening for reading never waits: a FIFO without a writer (a name swapped
+// for one after a check that it is a file) reads as an empty file, and a
+// device without its driver fails in words. In a child that a timer ends,
+// so a wait fails the test instead of hanging it.
+TEST(TextReader, OpeningNeverWaits)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.dat").c_str(), 0600), 0);
+    fs::create_symlink("fifo.dat", dir.path() / "kankyof.dat");
+    const bool device = makeDeviceWithoutDriver(dir.path() / "device.dat");
+    const std::optional<std::string> seen = inChild(
+        [] {
+            ::alarm(10);
+            return true;
+        },
+        [device] {
+            std::string out;
+            for (const char* name : {"fifo.dat", "kankyof.dat"})
+                out += std::to_string(readAll(name).size()) + " " + std::to_string(loadStringList(name).size()) + "\n";
+            if (device) {
+                out += messageOf([] { TextReader r("device.dat"); }) + "\n";
+                out += messageOf([] { loadStringList("device.dat"); }) + "\n";
+            }
+            return out;
+        });
+    ASSERT_TRUE(seen) << "the open waited";
+    std::string expected = "0 0\n0 0\n";
+    if (device)
+        expected +=
+            "ファイル device.dat を開けません（デバイスがありません）\n"
+            "ファイル device.dat を開けません（デバイスがありません）\n";
+    else
+        std::cout << "skipped: no device can be made here\n";
+    EXPECT_EQ(*seen, expected);
 }
 
 TEST(StringList, LoadRules)
@@ -417,19 +594,13 @@ TEST(StringList, StopsReadingAfterTheMaximum)
 {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir.path() / "endless.dat").c_str(), 0600), 0);
-    const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
-    std::thread writer([path = dir.path() / "endless.dat"] {
-        const int fd = ::open(path.c_str(), O_WRONLY);
-        const std::string chunk = crlf(std::vector<std::string>(1000, "0000,,,,,,,,,,,kingaku,last"));
-        while (fd >= 0 && ::write(fd, chunk.data(), chunk.size()) > 0) {
-        }
-        if (fd >= 0)
-            ::close(fd);
-    });
-    const std::vector<std::string> lines = loadStringList("endless.dat", 30);
-    writer.join();
-    std::signal(SIGPIPE, oldHandler);
-    EXPECT_EQ(lines, std::vector<std::string>(30, "0000,,,,,,,,,,,kingaku,last"));
+    const std::string line = "0000,,,,,,,,,,,kingaku,last";
+    std::vector<std::string> lines;
+    {
+        FifoFeed feed(dir.path() / "endless.dat", crlf(std::vector<std::string>(1000, line)), true);
+        lines = loadStringList("endless.dat", 30);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>(30, line));
 }
 
 TEST(SafeTextWriter, TheFileIsWholeOrNotThere)
@@ -523,28 +694,50 @@ TEST(SafeTextWriter, SavesThroughSymbolicLinks)
         std::vector<std::pair<std::string, std::string>> links; // name, target
         std::string finalFile;
         bool exists = true;
+        std::vector<std::string> folders = {}; // made besides those that hold the links
     };
+    // Twenty links alternating between two folders of 250-byte names: the
+    // system follows them, though their texts joined are longer than any path.
+    const std::string a(250, 'a');
+    const std::string b(250, 'b');
+    std::vector<std::pair<std::string, std::string>> alternating;
+    for (int i = 1; i < 20; ++i)
+        alternating.emplace_back((i % 2 ? a : b) + "/l" + std::to_string(i),
+                                 i == 19 ? "../store/kankyof.dat"
+                                         : "../" + (i % 2 ? b : a) + "/l" + std::to_string(i + 1));
     const std::string dead = deadPid();
     for (const bool absolute : {false, true}) {
         TempDir dir;
         const std::string here = absolute ? dir.path().string() + "/" : std::string();
+        std::vector<std::pair<std::string, std::string>> twenty = {{"kankyof.dat", here + a + "/l1"}};
+        twenty.insert(twenty.end(), alternating.begin(), alternating.end());
         const Case cases[] = {
             {"one link into another folder", {{"kankyof.dat", here + "store/kankyof.dat"}}, "store/kankyof.dat"},
             {"three links, each read from its own folder",
              {{"kankyof.dat", here + "hop/a"}, {"hop/a", "../store/b"}, {"store/b", "kankyof.dat"}},
              "store/kankyof.dat"},
             {"a dangling link creates its target", {{"kankyof.dat", here + "store/new.dat"}}, "store/new.dat", false},
+            // "deep/.." is the folder above the one deep names, not hop.
+            {"\"..\" after a folder that is a link",
+             {{"kankyof.dat", here + "hop/deep/../kankyof.dat"}, {"hop/deep", "../store/sub"}},
+             "store/kankyof.dat",
+             true,
+             {"store/sub"}},
+            {"twenty links between two folders of long names", twenty, "store/kankyof.dat"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (absolute ? ", absolute" : ", relative"));
             fs::create_directories(dir.path() / "store");
-            fs::create_directories(dir.path() / "hop");
+            for (const std::string& folder : c.folders)
+                fs::create_directories(dir.path() / folder);
             if (c.exists) {
                 writeBytes(dir.path() / c.finalFile, "old\r\n");
                 fs::permissions(dir.path() / c.finalFile, fs::perms::owner_read | fs::perms::owner_write);
             }
-            for (const auto& [name, target] : c.links)
+            for (const auto& [name, target] : c.links) {
+                fs::create_directories((dir.path() / name).parent_path());
                 fs::create_symlink(target, dir.path() / name);
+            }
             const fs::path finalPath = dir.path() / c.finalFile;
             const fs::path leftover =
                 finalPath.parent_path() / ("." + finalPath.filename().string() + ".vantrel-" + dead + "-1.tmp");
@@ -562,8 +755,12 @@ TEST(SafeTextWriter, SavesThroughSymbolicLinks)
             }
             EXPECT_FALSE(fs::exists(leftover));
             std::vector<std::string> kept = {finalPath.filename().string()};
-            if (c.links.size() == 3)
-                kept.push_back("b");
+            std::vector<std::string> made = c.folders;
+            for (const auto& link : c.links)
+                made.push_back(link.first);
+            for (const std::string& name : made)
+                if (name.rfind("store/", 0) == 0)
+                    kept.push_back(name.substr(6));
             std::sort(kept.begin(), kept.end());
             EXPECT_EQ(entries(dir.path() / "store"), kept);
             for (const auto& e : fs::directory_iterator(dir.path()))
@@ -578,9 +775,9 @@ TEST(SafeTextWriter, ALinkLoopFailsAsAPlainWrite)
     TempDir dir;
     fs::create_symlink("loop.dat", dir.path() / "kankyof.dat");
     fs::create_symlink("kankyof.dat", dir.path() / "loop.dat");
-    const EInOutError plain = ioErrorOf([] { TextWriter w("kankyof.dat"); });
+    EXPECT_EQ(plainWrite("kankyof.dat", "new\r\n"), ELOOP);
     const EInOutError e = ioErrorOf([] { saveStringList("kankyof.dat", {"new"}); });
-    EXPECT_EQ(e.message(), plain.message());
+    EXPECT_EQ(e.message(), "ファイル kankyof.dat を作成できません（リンクの階層が多すぎます）");
     EXPECT_EQ(e.errorCode(), ELOOP);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kankyof.dat", "loop.dat"}));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "kankyof.dat"));
@@ -619,18 +816,15 @@ TEST(SafeTextWriter, FollowsFortyLinksAndNoMore)
         for (int i = 0; i < links; ++i)
             fs::create_symlink(i + 1 == links ? "store.dat" : "l" + std::to_string(i + 1),
                                dir.path() / ("l" + std::to_string(i)));
-        const EInOutError plain = ioErrorOf([] {
-            TextWriter w("l0");
-            throw EInOutError("opened", 0);
-        });
         if (links == 40) {
-            EXPECT_EQ(plain.message(), "opened");
+            EXPECT_EQ(plainWrite("l0", "plain\r\n"), 0);
             saveStringList("l0", {"new"});
             EXPECT_EQ(readBytes(dir.path() / "store.dat"), "new\r\n");
             EXPECT_TRUE(fs::is_symlink(dir.path() / "l0"));
         } else {
+            EXPECT_EQ(plainWrite("l0", "plain\r\n"), ELOOP);
             const EInOutError e = ioErrorOf([] { saveStringList("l0", {"new"}); });
-            EXPECT_EQ(e.message(), plain.message());
+            EXPECT_EQ(e.message(), "ファイル l0 を作成できません（リンクの階層が多すぎます）");
             EXPECT_EQ(e.errorCode(), ELOOP);
             EXPECT_EQ(readBytes(dir.path() / "store.dat"), "old\r\n");
         }
@@ -639,25 +833,30 @@ TEST(SafeTextWriter, FollowsFortyLinksAndNoMore)
 }
 
 // A FIFO, a device or a socket that a name (or the links it goes through)
-// finally names stays that node: a save writes into it in place as a plain
-// write does, or fails as a plain write fails, at once; nothing is left
-// beside it.
+// finally names stays that node: a save puts into it what a plain write of
+// the same bytes puts there, and fails where that fails, at once, in words;
+// nothing is left beside it.
 TEST(SafeTextWriter, ANodeThatIsNoRegularFileIsWrittenInPlace)
 {
+    const auto fifo = [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; };
     struct Case {
         const char* what;
         std::function<bool(const fs::path&)> make; // false: not possible here
-        bool readerWaits = false;                  // a reader takes what is written
+        std::size_t readerTakes;                   // bytes a reader of the FIFO takes before it leaves; 0: no reader
         std::string message;                       // of the failure; empty: saved
+        int error;
         fs::file_type type;
     };
     const Case cases[] = {
-        {"a FIFO without a reader", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, false,
-         "ファイル kansikrk.txt を作成できません（読み取る相手がいません）", fs::file_type::fifo},
-        {"a FIFO with a reader", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, true, "",
+        {"a FIFO without a reader", fifo, 0, "ファイル kansikrk.txt を作成できません（読み取る相手がいません）", ENXIO,
          fs::file_type::fifo},
-        {"a null device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; },
-         false, "", fs::file_type::character},
+        {"a FIFO with a reader", fifo, SIZE_MAX, "", 0, fs::file_type::fifo},
+        {"a FIFO whose reader leaves after 100 bytes", fifo, 100,
+         "ファイル kansikrk.txt に書き込めません（読み取る相手がいません）", EPIPE, fs::file_type::fifo},
+        {"a null device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; }, 0,
+         "", 0, fs::file_type::character},
+        {"a device without its driver", makeDeviceWithoutDriver, 0,
+         "ファイル kansikrk.txt を作成できません（デバイスがありません）", ENXIO, fs::file_type::character},
         {"a socket",
          [](const fs::path& p) {
              const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -668,68 +867,61 @@ TEST(SafeTextWriter, ANodeThatIsNoRegularFileIsWrittenInPlace)
              ::close(s);
              return bound;
          },
-         false, "ファイル kansikrk.txt を作成できません（読み取る相手がいません）", fs::file_type::socket},
+         0, "ファイル kansikrk.txt を作成できません（読み取る相手がいません）", ENXIO, fs::file_type::socket},
     };
-    const std::string dead = deadPid();
+    const NoSigPipe noSigPipe;
+    const std::vector<std::string> lines = {"起動", std::string(100000, 'x')};
+    struct Seen {
+        int error = 0;
+        std::string message = "no error";
+        std::string received;
+    };
     for (const bool linked : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (linked ? ", through a link" : ""));
-            TempDir dir;
-            const fs::path node = dir.path() / (linked ? "node" : "kansikrk.txt");
-            if (!c.make(node)) {
-                std::cout << "skipped: " << c.what << " cannot be made here\n";
+            // A plain write, then the save, each into a node of its own.
+            Seen plain;
+            Seen saved;
+            bool made = true;
+            for (Seen* seen : {&plain, &saved}) {
+                TempDir dir;
+                const fs::path node = dir.path() / (linked ? "node" : "kansikrk.txt");
+                if (!(made = c.make(node)))
+                    break;
+                if (linked)
+                    fs::create_symlink("node", dir.path() / "kansikrk.txt");
+                std::optional<FifoReader> reader;
+                if (c.readerTakes > 0)
+                    reader.emplace(node, c.readerTakes);
+                if (seen == &plain) {
+                    seen->error = plainWrite("kansikrk.txt", crlf(lines));
+                } else {
+                    try {
+                        saveStringList("kansikrk.txt", lines);
+                    } catch (const EInOutError& e) {
+                        seen->error = e.errorCode();
+                        seen->message = e.message();
+                    }
+                }
+                if (reader)
+                    seen->received = reader->received();
+                EXPECT_EQ(fs::symlink_status(node).type(), c.type);
+                EXPECT_EQ(fs::is_symlink(dir.path() / "kansikrk.txt"), linked);
+                std::vector<std::string> kept = {"kansikrk.txt"};
+                if (linked)
+                    kept.push_back("node");
+                EXPECT_EQ(entries(dir.path()), kept) << "nothing beside the node";
+            }
+            if (!made || plain.error != c.error) {
+                std::cout << "skipped: " << c.what << (made ? " gives another error here\n" : " cannot be made here\n");
                 continue;
             }
-            if (linked)
-                fs::create_symlink("node", dir.path() / "kansikrk.txt");
-            const std::string leftover = ".kansikrk.txt.vantrel-" + dead + "-1.tmp";
-            std::string received;
-            std::thread reader;
-            int keptOpen = -1; // a writer of the test's, so the reader sees no end before the save
-            if (c.readerWaits) {
-                const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK);
-                ASSERT_GE(fd, 0);
-                keptOpen = ::open(node.c_str(), O_WRONLY);
-                ASSERT_GE(keptOpen, 0);
-                ::fcntl(fd, F_SETFL, 0);
-                reader = std::thread([fd, &received] {
-                    char chunk[4096];
-                    ssize_t n;
-                    while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
-                        received.append(chunk, static_cast<std::size_t>(n));
-                    ::close(fd);
-                });
+            EXPECT_EQ(saved.error, plain.error);
+            EXPECT_EQ(saved.message, c.message.empty() ? "no error" : c.message);
+            EXPECT_EQ(saved.received, plain.received);
+            if (c.readerTakes > 0) {
+                EXPECT_EQ(saved.received, crlf(lines).substr(0, c.readerTakes));
             }
-            // What a plain write of the name meets (a FIFO's reader would take it as its writer).
-            const std::string plain = c.readerWaits ? "no error" : messageOf([] {
-                TextWriter w("kansikrk.txt");
-                w.writeLine("x");
-                w.close();
-            });
-            if (c.message.empty() && plain != "no error") {
-                std::cout << "skipped: " << c.what << " may not be written here: " << plain << "\n";
-                continue;
-            }
-            const std::string seen = messageOf([] {
-                saveStringList("kansikrk.txt", {"起動", std::string(100000, 'x')});
-            });
-            if (keptOpen >= 0)
-                ::close(keptOpen);
-            if (reader.joinable())
-                reader.join();
-            EXPECT_EQ(plain, c.message.empty() ? "no error" : c.message);
-            EXPECT_EQ(seen, c.message.empty() ? "no error" : c.message);
-            if (c.readerWaits) {
-                EXPECT_EQ(received, crlf({"起動", std::string(100000, 'x')}));
-            }
-            EXPECT_EQ(fs::symlink_status(node).type(), c.type);
-            if (linked) {
-                EXPECT_TRUE(fs::is_symlink(dir.path() / "kansikrk.txt"));
-            }
-            std::vector<std::string> kept = {"kansikrk.txt"};
-            if (linked)
-                kept.push_back("node");
-            EXPECT_EQ(entries(dir.path()), kept) << "nothing beside the node";
         }
     }
 }
@@ -750,7 +942,7 @@ TEST(SafeTextWriter, AFileTheUserMayNotWriteIsNeitherReplacedNorDeleted)
         std::string out;
         for (const char* name : {"kansidtf.dat", "kansikrk.txt", "link.dat"}) {
             out += messageOf([name] { saveStringList(name, {"new"}); }) + "\n";
-            out += messageOf([name] { TextWriter w(name); }) + "\n";
+            out += "plain write: " + std::to_string(plainWrite(name, "new\r\n")) + "\n";
             out += deleteFile(name) ? "deleted\n" : "kept\n";
         }
         return out;
@@ -760,12 +952,56 @@ TEST(SafeTextWriter, AFileTheUserMayNotWriteIsNeitherReplacedNorDeleted)
     std::string expected;
     for (const char* name : {"kansidtf.dat", "kansikrk.txt", "link.dat"}) {
         const std::string refused = std::string("ファイル ") + name + " を作成できません（許可がありません）\n";
-        expected += refused + refused + "kept\n";
+        expected += refused + "plain write: " + std::to_string(EACCES) + "\n" + "kept\n";
     }
     EXPECT_EQ(*seen, expected);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kansidtf.dat", "kansikrk.txt", "kept.dat", "link.dat"}));
     for (const char* name : {"kansidtf.dat", "kansikrk.txt", "kept.dat"})
         EXPECT_EQ(readBytes(dir.path() / name), old) << name;
+}
+
+// A folder the user may write but not list: a save works in it by name,
+// also through a link, since its folder is opened as a path only.
+TEST(SafeTextWriter, SavesIntoAFolderTheUserMayWriteButNotList)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "drop");
+    writeBytes(dir.path() / "drop" / "kansidtf.dat", "old\r\n");
+    fs::create_symlink("drop/linked.dat", dir.path() / "link.dat");
+    const std::optional<std::string> seen = asOrdinaryUser([] {
+        if (::chmod("drop", 0300) != 0)
+            return std::string("no mode");
+        return messageOf([] { saveStringList("drop/kansidtf.dat", {"new"}); }) + "\n" +
+               messageOf([] { saveStringList("link.dat", {"linked"}); });
+    });
+    if (!seen)
+        GTEST_SKIP() << "no ordinary user to run as";
+    EXPECT_EQ(*seen, "no error\nno error");
+    EXPECT_EQ(readBytes(dir.path() / "drop" / "kansidtf.dat"), "new\r\n");
+    EXPECT_EQ(readBytes(dir.path() / "drop" / "linked.dat"), "linked\r\n");
+    EXPECT_EQ(entries(dir.path() / "drop"), (std::vector<std::string>{"kansidtf.dat", "linked.dat"}));
+}
+
+// Every save closes what it opened, whether it is done or refused on the way
+// (by the folder it found, its links, or a node without a reader).
+TEST(SafeTextWriter, LeavesNoDescriptorOpen)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "store");
+    fs::create_directory(dir.path() / "folder.dat");
+    fs::create_symlink("store/kept.dat", dir.path() / "link.dat");
+    fs::create_symlink("missing/kept.dat", dir.path() / "nowhere.dat");
+    fs::create_symlink("loop.dat", dir.path() / "loop.dat");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.dat").c_str(), 0600), 0);
+    const std::size_t before = openDescriptors();
+    for (int i = 0; i < 100; ++i) {
+        for (const char* name : {"list.dat", "link.dat"})
+            saveStringList(name, {"new"});
+        for (const char* name : {"folder.dat", "nowhere.dat", "loop.dat", "fifo.dat"})
+            EXPECT_THROW(saveStringList(name, {"new"}), EInOutError) << name;
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(readBytes(dir.path() / "store" / "kept.dat"), "new\r\n");
 }
 
 TEST(SafeTextWriter, RootStillReplacesAndDeletesAReadOnlyFile)
@@ -823,6 +1059,7 @@ TEST(TextFiles, EveryFailureNamesTheFileAndTheReason)
 {
     TempDir dir;
     fs::create_directory(dir.path() / "folder.dat");
+    fs::create_symlink("loop.dat", dir.path() / "loop.dat");
     fs::create_directory(dir.path() / "ro");
     writeBytes(dir.path() / "ro" / "secret.dat", "x\r\n");
     ::chmod((dir.path() / "ro" / "secret.dat").c_str(), 0);
@@ -842,19 +1079,16 @@ TEST(TextFiles, EveryFailureNamesTheFileAndTheReason)
          EISDIR},
         {"list, folder", [] { loadStringList("folder.dat"); }, "ファイル folder.dat を開けません（フォルダです）",
          EISDIR},
-        {"writer, folder", [] { TextWriter w("folder.dat"); }, "ファイル folder.dat を作成できません（フォルダです）",
-         EISDIR},
         {"save, folder", [] { saveStringList("folder.dat", {"a"}); },
          "ファイル folder.dat を作成できません（フォルダです）", EISDIR},
         {"reader, no name form", [] { TextReader r("\x80.dat"); },
          "ファイル \x80.dat を開けません（ファイルが見つかりません）", ENOENT},
-        {"writer, full disk",
-         [] {
-             TextWriter w("/dev/full");
-             w.writeLine("a");
-             w.close();
-         },
+        {"save, full disk", [] { saveStringList("/dev/full", {"a"}); },
          "ファイル /dev/full に書き込めません（ディスクに空きがありません）", ENOSPC},
+        {"reader, a link loop", [] { TextReader r("loop.dat"); },
+         "ファイル loop.dat を開けません（リンクの階層が多すぎます）", ELOOP},
+        {"save, a name too long", [] { saveStringList(std::string(300, 'n'), {"a"}); },
+         "ファイル " + std::string(300, 'n') + " を作成できません（名前が長すぎます）", ENAMETOOLONG},
         {"reader, read error", [] { TextReader("/proc/self/mem").readLine(); },
          "ファイル /proc/self/mem を読み込めません（エラー番号 5）", EIO},
     };
@@ -867,8 +1101,6 @@ TEST(TextFiles, EveryFailureNamesTheFileAndTheReason)
 
     ReadOnlyFolder readOnly(dir.path() / "ro");
     const Case denied[] = {
-        {"writer, read-only folder", [] { TextWriter w("ro/kansidtf.dat"); },
-         "ファイル ro/kansidtf.dat を作成できません（許可がありません）", EACCES},
         {"save, read-only folder", [] { saveStringList("ro/kansidtf.dat", {"a"}); },
          "ファイル ro/kansidtf.dat を作成できません（許可がありません）", EACCES},
         {"reader, no permission", [] { TextReader r("ro/secret.dat"); },
