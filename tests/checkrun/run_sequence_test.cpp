@@ -20,6 +20,7 @@
 
 using namespace spine_test;
 using testing_support::crlf;
+using testing_support::folderNames;
 using testing_support::writeBytes;
 
 namespace {
@@ -52,15 +53,6 @@ const std::vector<std::string> GoodRunLines = {
     DayRecordMade,
     "本日の持株チェック結果ファイル作成が正常に行われました。",
 };
-
-// The names in the current folder.
-std::set<std::string> namesHere()
-{
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator("."))
-        names.insert(e.path().filename().string());
-    return names;
-}
 
 // What an end leaves behind, as the table of the four ends gives it.
 struct EndState {
@@ -236,7 +228,7 @@ TEST_P(RunEnds, LeaveTheStateOfTheirEnd)
     }
     if (c.checkFileBlocked) {
         std::filesystem::remove("ck010301.txt");
-        EXPECT_EQ(namesHere(), (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "prices"}));
+        EXPECT_EQ(folderNames("."), (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "prices"}));
     }
 }
 
@@ -295,7 +287,7 @@ TEST_F(RunTest, ADayRecordThatCannotGoInPlaceIsSaidNotMade)
                                         DayRecordNotMade, StopHint}));
     EXPECT_EQ(Utrelscan::ExitState, "abend and exit");
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(namesHere(),
+    EXPECT_EQ(folderNames("."),
               (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "prices", "ck010301.txt", "td010301.txt"}));
 }
 

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -18,14 +19,8 @@ namespace {
 // Open descriptors of the process that point at the file.
 int openHandles(const std::string& name)
 {
-    int n = 0;
-    const std::filesystem::path target = std::filesystem::canonical(name);
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        if (std::filesystem::read_symlink(fd.path(), ec) == target)
-            ++n;
-    }
-    return n;
+    const std::vector<std::filesystem::path> open = testing_support::openDescriptorTargets();
+    return static_cast<int>(std::count(open.begin(), open.end(), std::filesystem::canonical(name)));
 }
 
 const std::vector<std::string> TenLines = {"kabboard", "/data/株価", "hyoji1", "hyoji2",    "msg",

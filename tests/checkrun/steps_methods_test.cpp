@@ -25,6 +25,7 @@
 namespace fs = std::filesystem;
 using namespace Utrelscan;
 using testing_support::crlf;
+using testing_support::folderNames;
 using testing_support::fromU8;
 using testing_support::readBytes;
 using testing_support::writeBytes;
@@ -39,14 +40,6 @@ std::string boardRow(const std::string& code, const std::string& name, const std
 std::string niftyRow(const std::string& code, const std::string& name, const std::string& tag)
 {
     return "\"" + name + "\"," + tag + ",2,3,4,5,6,x,y," + code + "0";
-}
-
-std::set<std::string> filesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.insert(e.path().filename().string());
-    return names;
 }
 
 class Steps : public ::testing::Test {
@@ -587,7 +580,7 @@ TEST_F(Steps, DeleteOldFilesRemovesTheFifteenDaysBeforeTheProcessedDate)
             writeBytes(f, "x\r\n");
         WorkDate = c.workDate;
         form.DeleteOldFiles();
-        EXPECT_EQ(filesIn(folder.path()), c.after) << c.what;
+        EXPECT_EQ(folderNames(folder.path()), c.after) << c.what;
         EXPECT_EQ(WorkDate, c.workDate) << c.what;
     }
 }

@@ -102,14 +102,6 @@ std::vector<std::string> readLines(const fs::path& file)
     return lines;
 }
 
-std::set<std::string> listing(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 std::vector<std::string> editorCalls(const fs::path& log, std::size_t expected)
 {
     for (int waited = 0; waited < RunLimitMs && readLines(log).size() < expected; waited += 20)

@@ -4,7 +4,6 @@
 #include <sys/resource.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,6 @@ Outcome runTrelscan(const std::filesystem::path& folder, const std::string& now,
                     rlim_t addressSpaceLimit = RLIM_INFINITY);
 
 std::vector<std::string> readLines(const std::filesystem::path& file);
-// The names in a folder.
-std::set<std::string> listing(const std::filesystem::path& folder);
 
 // The editor's calls are separate processes: waits for the expected number of
 // lines, then a little longer, so that a call too many shows as well; sorted.

@@ -17,6 +17,7 @@
 
 namespace fs = std::filesystem;
 using testing_support::crlf;
+using testing_support::folderNames;
 using testing_support::fromU8;
 using testing_support::readBytes;
 using testing_support::writeBytes;
@@ -478,7 +479,7 @@ TEST_P(TrelscanRun, LeavesItsFilesAndRunLog)
     }
     for (const std::string& name : s.deleted)
         expectedNames.erase(name);
-    EXPECT_EQ(listing(run), expectedNames);
+    EXPECT_EQ(folderNames(run), expectedNames);
 
     Lines expectedCalls;
     for (const std::string& name : s.opened)
@@ -542,7 +543,7 @@ TEST(TrelscanKilled, WhileWritingItsFilesTheNextRunDoesTheDay)
         const Outcome killed = runTrelscan(run, "2001-03-01 09:00:00", root / "killed.out", {}, c.limit);
         ASSERT_TRUE(killed.ended);
         ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGXFSZ) << "status " << killed.status;
-        std::set<std::string> left = listing(run);
+        std::set<std::string> left = folderNames(run);
         for (const std::string& name : settings)
             left.erase(name);
         ASSERT_EQ(left.size(), c.leftovers.size()) << "only the interrupted saves' temporaries";
@@ -560,8 +561,8 @@ TEST(TrelscanKilled, WhileWritingItsFilesTheNextRunDoesTheDay)
         EXPECT_TRUE(WIFEXITED(rerun.status) && WEXITSTATUS(rerun.status) == 0) << readBytes(root / "rerun.out");
         for (const char* name : {"td010301.txt", "ck010301.txt"})
             EXPECT_EQ(readBytes(run / name), readBytes(reference / name)) << name;
-        EXPECT_EQ(listing(run), (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "kansikrk.txt", "td010301.txt",
-                                                       "ck010301.txt", otherLeftover}));
+        EXPECT_EQ(folderNames(run), (std::set<std::string>{"kankyof.dat", "kansidtf.dat", "kansikrk.txt",
+                                                           "td010301.txt", "ck010301.txt", otherLeftover}));
     }
 }
 

@@ -20,6 +20,8 @@
 
 namespace fs = std::filesystem;
 using testing_support::crlf;
+using testing_support::FifoReader;
+using testing_support::folderNames;
 using testing_support::readBytes;
 using testing_support::writeBytes;
 using namespace e2e;
@@ -51,46 +53,6 @@ fs::path layRun(const fs::path& root, const std::string& watch)
 }
 
 const std::string Watch = crlf({"1301,極洋,300,200,,,,,,,,kingaku,last"});
-
-// A reader of a FIFO in a thread of its own, open before the run writes: it
-// takes up to limit bytes, then closes. A writer end of its own is held until
-// received(), so that the reader sees no end before the run's write.
-class FifoReader {
-public:
-    FifoReader(const fs::path& fifo, std::size_t limit)
-        : reading_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
-          holding_(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC))
-    {
-        EXPECT_GE(reading_, 0);
-        EXPECT_GE(holding_, 0);
-        ::fcntl(reading_, F_SETFL, 0);
-        thread_ = std::thread([this, limit] {
-            char chunk[4096];
-            ssize_t n;
-            while (received_.size() < limit &&
-                   (n = ::read(reading_, chunk, std::min(sizeof chunk, limit - received_.size()))) > 0)
-                received_.append(chunk, static_cast<std::size_t>(n));
-            ::close(reading_);
-        });
-    }
-    ~FifoReader() { received(); }
-    // What the reader took, once every writer has closed or it has its limit.
-    const std::string& received()
-    {
-        if (holding_ >= 0)
-            ::close(holding_);
-        holding_ = -1;
-        if (thread_.joinable())
-            thread_.join();
-        return received_;
-    }
-
-private:
-    int reading_;
-    int holding_;
-    std::thread thread_;
-    std::string received_;
-};
 
 // The run log through a link to a FIFO whose reader takes it, the check
 // result through a link to a null device: both nodes stay what they are, the
@@ -128,8 +90,8 @@ TEST(TrelscanEdges, WritesIntoAFifoAndADeviceWhereTheyStand)
         EXPECT_EQ(fs::symlink_status(nodes / "null").type(), fs::file_type::character);
         EXPECT_TRUE(fs::is_symlink(run / "ck010301.txt"));
     }
-    EXPECT_EQ(listing(run), expected);
-    EXPECT_EQ(listing(nodes), (std::set<std::string>{"log", device ? "null" : "log"}));
+    EXPECT_EQ(folderNames(run), expected);
+    EXPECT_EQ(folderNames(nodes), (std::set<std::string>{"log", device ? "null" : "log"}));
 }
 
 // A result file or the run log through a link to a FIFO whose reader takes
@@ -187,7 +149,7 @@ TEST(TrelscanEdges, AReaderThatLeavesFailsTheWriteNotTheProgram)
 
         std::set<std::string> expected = {"kankyof.dat", "kansidtf.dat", c.file};
         expected.insert(c.written.begin(), c.written.end());
-        EXPECT_EQ(listing(run), expected);
+        EXPECT_EQ(folderNames(run), expected);
         EXPECT_TRUE(fs::is_symlink(run / c.file));
         EXPECT_EQ(fs::symlink_status(root / "fifo").type(), fs::file_type::fifo);
         for (const std::string& file : c.written)
@@ -215,9 +177,8 @@ TEST(TrelscanEdges, AReaderThatLeavesFailsTheWriteNotTheProgram)
 // 1.5 GB is plenty, and its files are those of a run without the hole.
 TEST(TrelscanEdges, AWatchListThatEndsInAHoleCostsOnlyItsLines)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer maps memory on its own terms";
-#endif
+    if (!testing_support::AddressSpaceLimitsHold)
+        GTEST_SKIP() << "the sanitizer maps memory on its own terms";
     if (!fs::exists(FakeTimeLibrary))
         GTEST_SKIP() << "libfaketime is not installed";
     std::vector<std::string> lines(30, "0000,,,,,,,,,,,kingaku,last");

@@ -36,15 +36,6 @@ std::vector<std::string> readAll(const std::string& name)
     return lines;
 }
 
-std::vector<std::string> entries(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Takes write permission from a folder for the life of the object. Root
 // ignores permissions, so a root test process acts as "nobody" meanwhile.
 class ReadOnlyFolder {
@@ -161,13 +152,7 @@ std::optional<std::string> asOrdinaryUser(const std::function<std::string()>& fn
 }
 
 // fn in a child process that may map at most extra bytes more than it has
-// mapped now. The sanitizers reserve and map on their own terms, so their
-// builds skip what needs this.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kAddressSpaceLimits = false;
-#else
-constexpr bool kAddressSpaceLimits = true;
-#endif
+// mapped now.
 
 std::optional<std::string> withAddressSpace(std::size_t extra, const std::function<std::string()>& fn)
 {
@@ -188,7 +173,7 @@ std::optional<std::string> withAddressSpace(std::size_t extra, const std::functi
 
 std::size_t openDescriptors()
 {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+    return openDescriptorTargets().size();
 }
 
 // The message of the EInOutError that fn raises, for a child process.
@@ -271,46 +256,6 @@ private:
     int holding_;
     int writer_;
     std::thread thread_;
-};
-
-// A reader of a FIFO in a thread of its own, open before the test writes:
-// it takes up to limit bytes, then closes. A writer end of its own is held
-// until received(), so that the reader sees no end before the test's write.
-class FifoReader {
-public:
-    FifoReader(const fs::path& fifo, std::size_t limit)
-        : reading_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
-          holding_(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC))
-    {
-        EXPECT_GE(reading_, 0);
-        EXPECT_GE(holding_, 0);
-        ::fcntl(reading_, F_SETFL, 0);
-        thread_ = std::thread([this, limit] {
-            char chunk[4096];
-            ssize_t n;
-            while (received_.size() < limit &&
-                   (n = ::read(reading_, chunk, std::min(sizeof chunk, limit - received_.size()))) > 0)
-                received_.append(chunk, static_cast<std::size_t>(n));
-            ::close(reading_);
-        });
-    }
-    ~FifoReader() { received(); }
-    // What the reader took, once every writer has closed or it has its limit.
-    const std::string& received()
-    {
-        if (holding_ >= 0)
-            ::close(holding_);
-        holding_ = -1;
-        if (thread_.joinable())
-            thread_.join();
-        return received_;
-    }
-
-private:
-    int reading_;
-    int holding_;
-    std::thread thread_;
-    std::string received_;
 };
 
 TEST(TextReader, LineRules)
@@ -440,7 +385,7 @@ TEST(TextReader, LineRulesAcrossBufferEnds)
 // of 1 GB passed over takes no room of its size.
 TEST(TextReader, PassesOverALongLineWithoutHoldingIt)
 {
-    if (!kAddressSpaceLimits)
+    if (!AddressSpaceLimitsHold)
         GTEST_SKIP() << "the sanitizers map memory on their own terms";
     TempDir dir;
     writeBytes(dir.path() / "in.txt", "");
@@ -623,7 +568,7 @@ TEST(SafeTextWriter, TheFileIsWholeOrNotThere)
         throw std::runtime_error("on the way");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(folderNames(dir.path()), std::set<std::string>{"out.txt"});
 }
 
 // Temporaries of saves killed before their rename: the next save of the same
@@ -643,15 +588,14 @@ TEST(SafeTextWriter, RemovesLeftoversOfEarlierSavesOfTheSameFileOnly)
         writeBytes(dir.path() / name, "partial");
     saveStringList("list.dat", {"new"});
     EXPECT_EQ(readBytes(dir.path() / "list.dat"), "new\r\n");
-    std::vector<std::string> kept = {".list.dat.vantrel-" + live + "-3.tmp",
-                                     ".other.dat.vantrel-" + dead + "-4.tmp",
-                                     ".list.dat.vantrel-" + dead + "-x.tmp",
-                                     ".list.dat.vantrel-" + dead + "-5.tmp.old",
-                                     ".list.dat.x.vantrel-" + dead + "-6.tmp",
-                                     "list.dat",
-                                     "sub"};
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(entries(dir.path()), kept);
+    const std::set<std::string> kept = {".list.dat.vantrel-" + live + "-3.tmp",
+                                        ".other.dat.vantrel-" + dead + "-4.tmp",
+                                        ".list.dat.vantrel-" + dead + "-x.tmp",
+                                        ".list.dat.vantrel-" + dead + "-5.tmp.old",
+                                        ".list.dat.x.vantrel-" + dead + "-6.tmp",
+                                        "list.dat",
+                                        "sub"};
+    EXPECT_EQ(folderNames(dir.path()), kept);
     EXPECT_TRUE(fs::exists(dir.path() / "sub" / (".list.dat.vantrel-" + dead + "-7.tmp")));
 }
 
@@ -673,16 +617,16 @@ TEST(SafeTextWriter, LeavesLeftoversWhoseNameGivesNoProcess)
         dead + "x",
         "",
     };
-    std::vector<std::string> names;
+    std::set<std::string> names;
     for (const std::string& owner : owners) {
-        names.push_back(".td000105.txt.vantrel-" + owner + "-1.tmp");
-        writeBytes(dir.path() / names.back(), "partial");
+        const std::string name = ".td000105.txt.vantrel-" + owner + "-1.tmp";
+        names.insert(name);
+        writeBytes(dir.path() / name, "partial");
     }
     saveStringList("td000105.txt", {"new"});
     EXPECT_EQ(readBytes(dir.path() / "td000105.txt"), "new\r\n");
-    names.push_back("td000105.txt");
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(entries(dir.path()), names);
+    names.insert("td000105.txt");
+    EXPECT_EQ(folderNames(dir.path()), names);
 }
 
 // A name that is a symbolic link is saved through it: the file that the links
@@ -754,15 +698,14 @@ TEST(SafeTextWriter, SavesThroughSymbolicLinks)
                           fs::perms::owner_read | fs::perms::owner_write);
             }
             EXPECT_FALSE(fs::exists(leftover));
-            std::vector<std::string> kept = {finalPath.filename().string()};
+            std::set<std::string> kept = {finalPath.filename().string()};
             std::vector<std::string> made = c.folders;
             for (const auto& link : c.links)
                 made.push_back(link.first);
             for (const std::string& name : made)
                 if (name.rfind("store/", 0) == 0)
-                    kept.push_back(name.substr(6));
-            std::sort(kept.begin(), kept.end());
-            EXPECT_EQ(entries(dir.path() / "store"), kept);
+                    kept.insert(name.substr(6));
+            EXPECT_EQ(folderNames(dir.path() / "store"), kept);
             for (const auto& e : fs::directory_iterator(dir.path()))
                 fs::remove_all(e.path());
         }
@@ -779,7 +722,7 @@ TEST(SafeTextWriter, ALinkLoopFailsAsAPlainWrite)
     const EInOutError e = ioErrorOf([] { saveStringList("kankyof.dat", {"new"}); });
     EXPECT_EQ(e.message(), "ファイル kankyof.dat を作成できません（リンクの階層が多すぎます）");
     EXPECT_EQ(e.errorCode(), ELOOP);
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kankyof.dat", "loop.dat"}));
+    EXPECT_EQ(folderNames(dir.path()), (std::set<std::string>{"kankyof.dat", "loop.dat"}));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "kankyof.dat"));
 }
 
@@ -800,9 +743,9 @@ TEST(SafeTextWriter, StaysInTheFolderItStartedIn)
         w.commit();
     }
     EXPECT_EQ(readBytes(dir.path() / "moved" / "kankyof.dat"), "new\r\n");
-    EXPECT_EQ(entries(dir.path() / "moved"), std::vector<std::string>{"kankyof.dat"});
+    EXPECT_EQ(folderNames(dir.path() / "moved"), std::set<std::string>{"kankyof.dat"});
     EXPECT_EQ(readBytes(dir.path() / "store" / "kankyof.dat"), "other\r\n");
-    EXPECT_EQ(entries(dir.path() / "store"), std::vector<std::string>{"kankyof.dat"});
+    EXPECT_EQ(folderNames(dir.path() / "store"), std::set<std::string>{"kankyof.dat"});
 }
 
 // As many links as the system follows in one name: 40 are followed, a 41st
@@ -828,7 +771,7 @@ TEST(SafeTextWriter, FollowsFortyLinksAndNoMore)
             EXPECT_EQ(e.errorCode(), ELOOP);
             EXPECT_EQ(readBytes(dir.path() / "store.dat"), "old\r\n");
         }
-        EXPECT_EQ(entries(dir.path()).size(), static_cast<std::size_t>(links) + 1) << "no temporary left";
+        EXPECT_EQ(folderNames(dir.path()).size(), static_cast<std::size_t>(links) + 1) << "no temporary left";
     }
 }
 
@@ -907,10 +850,10 @@ TEST(SafeTextWriter, ANodeThatIsNoRegularFileIsWrittenInPlace)
                     seen->received = reader->received();
                 EXPECT_EQ(fs::symlink_status(node).type(), c.type);
                 EXPECT_EQ(fs::is_symlink(dir.path() / "kansikrk.txt"), linked);
-                std::vector<std::string> kept = {"kansikrk.txt"};
+                std::set<std::string> kept = {"kansikrk.txt"};
                 if (linked)
-                    kept.push_back("node");
-                EXPECT_EQ(entries(dir.path()), kept) << "nothing beside the node";
+                    kept.insert("node");
+                EXPECT_EQ(folderNames(dir.path()), kept) << "nothing beside the node";
             }
             if (!made || plain.error != c.error) {
                 std::cout << "skipped: " << c.what << (made ? " gives another error here\n" : " cannot be made here\n");
@@ -955,7 +898,7 @@ TEST(SafeTextWriter, AFileTheUserMayNotWriteIsNeitherReplacedNorDeleted)
         expected += refused + "plain write: " + std::to_string(EACCES) + "\n" + "kept\n";
     }
     EXPECT_EQ(*seen, expected);
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kansidtf.dat", "kansikrk.txt", "kept.dat", "link.dat"}));
+    EXPECT_EQ(folderNames(dir.path()), (std::set<std::string>{"kansidtf.dat", "kansikrk.txt", "kept.dat", "link.dat"}));
     for (const char* name : {"kansidtf.dat", "kansikrk.txt", "kept.dat"})
         EXPECT_EQ(readBytes(dir.path() / name), old) << name;
 }
@@ -979,7 +922,7 @@ TEST(SafeTextWriter, SavesIntoAFolderTheUserMayWriteButNotList)
     EXPECT_EQ(*seen, "no error\nno error");
     EXPECT_EQ(readBytes(dir.path() / "drop" / "kansidtf.dat"), "new\r\n");
     EXPECT_EQ(readBytes(dir.path() / "drop" / "linked.dat"), "linked\r\n");
-    EXPECT_EQ(entries(dir.path() / "drop"), (std::vector<std::string>{"kansidtf.dat", "linked.dat"}));
+    EXPECT_EQ(folderNames(dir.path() / "drop"), (std::set<std::string>{"kansidtf.dat", "linked.dat"}));
 }
 
 // Every save closes what it opened, whether it is done or refused on the way
@@ -1015,7 +958,7 @@ TEST(SafeTextWriter, RootStillReplacesAndDeletesAReadOnlyFile)
     EXPECT_EQ(readBytes(dir.path() / "kansidtf.dat"), "new\r\n");
     EXPECT_EQ(fs::status(dir.path() / "kansidtf.dat").permissions() & fs::perms::all, fs::perms(0444));
     EXPECT_TRUE(deleteFile("kansidtf.dat"));
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(folderNames(dir.path()), std::set<std::string>{});
 }
 
 // A line given in parts comes out as the parts joined, whether they gather in
@@ -1046,7 +989,7 @@ TEST(StringList, SaveReplacesTheFileWithCrLfLines)
     ::chmod((dir.path() / "list.dat").c_str(), 0640);
     saveStringList("list.dat", {"1", "監視", ""});
     EXPECT_EQ(readBytes(dir.path() / "list.dat"), "1\r\n監視\r\n\r\n");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"list.dat"});
+    EXPECT_EQ(folderNames(dir.path()), std::set<std::string>{"list.dat"});
     EXPECT_EQ(fs::status(dir.path() / "list.dat").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
@@ -1126,7 +1069,7 @@ TEST(StringList, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile)
         EXPECT_THROW(saveStringList("ro/kankyof.dat", {"new"}), EInOutError);
     }
     EXPECT_EQ(readBytes(dir.path() / "ro" / "kankyof.dat"), old);
-    EXPECT_EQ(entries(dir.path() / "ro"), std::vector<std::string>{"kankyof.dat"});
+    EXPECT_EQ(folderNames(dir.path() / "ro"), std::set<std::string>{"kankyof.dat"});
 
     // A write that fails half-way: the file size limit cuts the temporary file.
     const std::vector<std::string> big(20000, std::string(100, 'x'));
@@ -1141,7 +1084,7 @@ TEST(StringList, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(e.message(), "ファイル kankyof.dat に書き込めません（エラー番号 27）");
     EXPECT_EQ(readBytes(dir.path() / "kankyof.dat"), old);
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kankyof.dat", "ro"}));
+    EXPECT_EQ(folderNames(dir.path()), (std::set<std::string>{"kankyof.dat", "ro"}));
 }
 
 // A line takes room by its own size: lines that are all a load reads cost
@@ -1149,7 +1092,7 @@ TEST(StringList, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile)
 // line that truly does not fit gives the layer's error, its handle closed.
 TEST(StringList, ReservesNoRoomForWhatItDoesNotRead)
 {
-    if (!kAddressSpaceLimits)
+    if (!AddressSpaceLimitsHold)
         GTEST_SKIP() << "the sanitizers map memory on their own terms";
     TempDir dir;
     std::vector<std::string> lines(30, "0000,,,,,,,,,,,kingaku,last");

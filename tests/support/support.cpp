@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <unistd.h>
 
 #ifdef VANTREL_GUI_TESTS
 #include "platform/beep.h"
@@ -66,6 +69,58 @@ std::string readBytes(const fs::path& file)
 bool exists(const fs::path& file)
 {
     return fs::exists(file);
+}
+
+std::set<std::string> folderNames(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+std::vector<fs::path> openDescriptorTargets()
+{
+    // Listed first, then read: the listing's own descriptor is gone by then
+    // and names nothing.
+    std::vector<fs::path> fds;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd"))
+        fds.push_back(fd.path());
+    std::vector<fs::path> targets;
+    for (const fs::path& fd : fds) {
+        std::error_code ec;
+        fs::path target = fs::read_symlink(fd, ec);
+        if (!ec)
+            targets.push_back(std::move(target));
+    }
+    return targets;
+}
+
+FifoReader::FifoReader(const fs::path& fifo, std::size_t limit)
+    : reading_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+      holding_(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC))
+{
+    EXPECT_GE(reading_, 0);
+    EXPECT_GE(holding_, 0);
+    ::fcntl(reading_, F_SETFL, 0);
+    thread_ = std::thread([this, limit] {
+        char chunk[4096];
+        ssize_t n;
+        while (received_.size() < limit &&
+               (n = ::read(reading_, chunk, std::min(sizeof chunk, limit - received_.size()))) > 0)
+            received_.append(chunk, static_cast<std::size_t>(n));
+        ::close(reading_);
+    });
+}
+
+const std::string& FifoReader::received()
+{
+    if (holding_ >= 0)
+        ::close(holding_);
+    holding_ = -1;
+    if (thread_.joinable())
+        thread_.join();
+    return received_;
 }
 
 long long bytesReadSoFar()

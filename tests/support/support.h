@@ -6,7 +6,9 @@
 
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef VANTREL_GUI_TESTS
@@ -66,6 +68,38 @@ struct KankyoLines {
 
     std::string file() const; // the file's bytes: each line followed by CR LF
 };
+// The names in a folder (not in its subfolders).
+std::set<std::string> folderNames(const std::filesystem::path& folder);
+// What this process's open descriptors name, one entry a descriptor.
+std::vector<std::filesystem::path> openDescriptorTargets();
+
+// The sanitizers reserve and map memory on their own terms: an address-space
+// limit tells nothing in their builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool AddressSpaceLimitsHold = false;
+#else
+inline constexpr bool AddressSpaceLimitsHold = true;
+#endif
+
+// A reader of a FIFO in a thread of its own, open before the test writes:
+// it takes up to limit bytes, then closes. A writer end of its own is held
+// until received(), so that the reader sees no end before the test's write.
+class FifoReader {
+public:
+    FifoReader(const std::filesystem::path& fifo, std::size_t limit);
+    ~FifoReader() { received(); }
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+    // What the reader took, once every writer has closed or it has its limit.
+    const std::string& received();
+
+private:
+    int reading_;
+    int holding_;
+    std::thread thread_;
+    std::string received_;
+};
+
 // Bytes this process has read from files so far, by the kernel's count
 // (-1 where the system does not tell): how much a load reads, untimed.
 long long bytesReadSoFar();
