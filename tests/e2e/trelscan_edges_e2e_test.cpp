@@ -123,10 +123,13 @@ TEST(TrelscanEdges, AReaderThatLeavesFailsTheWriteNotTheProgram)
     const struct {
         const char* file;
         std::set<std::string> written; // result files left as files
+        std::string said;              // the run's last line before the failure end, when it says why
     } cases[] = {
-        {"kansikrk.txt", {"td010301.txt", "ck010301.txt"}},
-        {"ck010301.txt", {"kansikrk.txt"}}, // the day record withheld
-        {"td010301.txt", {"kansikrk.txt"}},
+        {"kansikrk.txt", {"td010301.txt", "ck010301.txt"}, ""},
+        {"ck010301.txt", // the day record withheld, and the log says so
+         {"kansikrk.txt"},
+         "本日の持株チェック結果ファイルを作成出来なかったため、本日の持株内容記録ファイルは残しませんでした。"},
+        {"td010301.txt", {"kansikrk.txt"}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -169,6 +172,9 @@ TEST(TrelscanEdges, AReaderThatLeavesFailsTheWriteNotTheProgram)
                                       ? "本日の持株内容記録ファイル作成が正常に行われました。"
                                       : "本日の持株チェック結果ファイル作成が正常に行われました。";
         EXPECT_EQ(std::count(log.begin(), log.end(), claim), 0);
+        if (!c.said.empty()) {
+            EXPECT_EQ(log[log.size() - failureEnd.size() - 2], c.said);
+        }
     }
 }
 
