@@ -753,10 +753,7 @@ void SafeTextWriter::commit()
 
 void saveStringList(const std::string& fileName, const std::vector<std::string>& lines)
 {
-    SafeTextWriter file(fileName);
-    for (const auto& line : lines)
-        file.writeLine(line);
-    file.commit();
+    saveStringList<std::vector<std::string>>(fileName, lines);
 }
 
 } // namespace platform
