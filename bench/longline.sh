@@ -9,12 +9,19 @@
 #   condition:
 #     peak memory within 2.5x the line + a normal run + 32 MB, wall time 15 s;
 #   vantrel and trelview with a first line of 20 MB in their settings files:
-#     peak memory within 4x the line + a normal start + 32 MB, settled in 5 s.
-# trelscan's peak memory and wall time come from GNU time. vantrel and trelview
+#     peak memory within 4x the line + a normal start + 32 MB, settled in 5 s;
+#   vantrel's start with a first line of 300 MB in kansidtf.dat, and the
+#   "閉じる" of the editor with a company name of 300 MB, of the settings
+#   dialog with line 2 or 10 of kankyof.dat of 300 MB and of trelview with
+#   line 1 of trelview.dat of 300 MB, each writing its file back unchanged:
+#     peak memory within 2.5x the line + a normal start and close + 32 MB,
+#     wall time 15 s.
+# trelscan's peak memory and wall time come from GNU time, and so do those of
+# the starts and closes, which bench/closewindow runs. vantrel and trelview
 # do not end by themselves: each is started, taken as settled once its
 # processor time has not grown for a second, then its peak (VmHWM) is read
 # and it is ended.
-# Usage: bench/longline.sh [trelscan line MB, default 300] [settings line MB, default 20]
+# Usage: bench/longline.sh [trelscan and window line MB, default 300] [settings line MB, default 20]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,7 +36,7 @@ if [ ! -x /usr/bin/time ]; then
 fi
 
 (cd "$root" && cmake --preset bench >/dev/null &&
-    cmake --build --preset bench -j 3 --target trelscan vantrel trelview)
+    cmake --build --preset bench -j 3 --target trelscan vantrel trelview closewindow)
 
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
@@ -211,10 +218,11 @@ normalSettings() {
         >"$1/kansidtf.dat"
     printf '%s\r\n' 09:00 17:00 ikkai hyoji1 hyoji2 >"$1/trelview.dat"
 }
-# Replaces line $3 of file $2 in folder $1 by a long line.
+# Replaces line $3 of file $2 in folder $1 by $4 MB of A, with $5 before and
+# $6 after them.
 longLine() {
     local file="$1/$2" n=$3
-    { head -n $((n - 1)) "$file"; bytes A "$settingsMb"; printf '\r\n'; tail -n +$((n + 1)) "$file"; } >"$file.new"
+    { head -n $((n - 1)) "$file"; printf '%s' "${5:-}"; bytes A "$4"; printf '%s\r\n' "${6:-}"; tail -n +$((n + 1)) "$file"; } >"$file.new"
     mv "$file.new" "$file"
 }
 
@@ -234,10 +242,63 @@ for program in vantrel trelview; do
     for c in "${cases[@]}"; do
         read -r file line <<<"$c"
         normalSettings "$folder"
-        longLine "$folder" "$file" "$line"
+        longLine "$folder" "$file" "$line" "$settingsMb"
         read -r kb s < <(cd "$folder" && settle "$bin")
         report "$file, line $line" "$kb" "$target" "$s" 5
     done
+done
+
+# A start of vantrel, and a press of 閉じる in the editor, the settings
+# dialog and trelview, each by bench/closewindow in a folder of its own, which
+# ends once the window has closed. A close is to write its file back byte for
+# byte as it was read; one that does otherwise, or shows a box, misses its
+# target whatever its figures.
+closeRun() { # mode, folder, file: peak kB, wall seconds, whether all went well
+    local kb s status well=yes
+    cp "$2/$3" "$work/read"
+    read -r kb s status < <(cd "$2" && /usr/bin/time -f '%M %e %x' "$build/bench/closewindow" "$1" 2>&1 >/dev/null |
+        tail -n 1) || true
+    [ "$status" = 0 ] && cmp -s "$work/read" "$2/$3" || well=no
+    rm -f "$work/read"
+    echo "$kb $s $well"
+}
+
+lineKb=$((scanMb * 1024))
+echo
+echo "== vantrel and trelview, a line of $scanMb MB, started and closed =="
+closeCases=(
+    "start kansidtf.dat 1 vantrel start, kansidtf.dat line 1"
+    "editor kansidtf.dat 1 editor close, a company name"
+    "settings kankyof.dat 2 settings close, kankyof.dat line 2"
+    "settings kankyof.dat 10 settings close, kankyof.dat line 10"
+    "trelview trelview.dat 1 trelview close, trelview.dat line 1"
+)
+folder="$work/close"
+normalMode=""
+for c in "${closeCases[@]}"; do
+    read -r mode file line what <<<"$c"
+    mkdir -p "$folder/prices"
+    normalSettings "$folder"
+    if [ "$mode" != "$normalMode" ]; then
+        read -r normalKb s well < <(closeRun "$mode" "$folder" "$file")
+        printf "%-38s peak %8d kB, time %.2f s\n" "normal, $mode" "$normalKb" "$s"
+        [ "$well" = yes ] || { echo "closewindow $mode failed on normal files" >&2; exit 1; }
+        normalMode=$mode
+    fi
+    # The company name is field 2 of a whole entry, which the editor builds
+    # again byte for byte.
+    if [ "$mode" = editor ]; then
+        longLine "$folder" "$file" "$line" "$scanMb" 1301, ,100,1,,,,50,-50,99999,5000,kingaku,last
+    else
+        longLine "$folder" "$file" "$line" "$scanMb"
+    fi
+    read -r kb s well < <(closeRun "$mode" "$folder" "$file")
+    report "$what" "$kb" "$((lineKb * 5 / 2 + normalKb + 32768))" "$s" 15
+    if [ "$well" != yes ]; then
+        missed=1
+        printf "%-38s MISSED: a box, or %s not written back as read\n" "" "$file"
+    fi
+    rm -rf "$folder"
 done
 
 echo

@@ -16,8 +16,8 @@
 #include <QRadioButton>
 
 #include <iterator>
+#include <string_view>
 #include <tuple>
-#include <vector>
 
 std::string SettingsFileName;
 ThjsForm* hjsForm = nullptr;
@@ -123,9 +123,12 @@ void ThjsForm::LoadSettings()
 // Written beside and renamed into place: a failed write keeps the old file.
 void ThjsForm::SaveSettings()
 {
-    const std::vector<std::string> lines = {
-        platform::text(kara_Edit),
-        platform::text(made_Edit),
+    // The times as the edits hold them: a line loaded is written from its bytes.
+    const platform::SharedText from = platform::sharedText(kara_Edit);
+    const platform::SharedText until = platform::sharedText(made_Edit);
+    const std::string_view lines[] = {
+        from,
+        until,
         displaysettings::onceLine(ikkai_CBox->isChecked()),
         shared::DisplayModeKey(
             platform::displayModeOf<DisplayMode>({GroupBox3, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn})),

@@ -215,7 +215,8 @@ void TksForm::LoadSettings()
 
 void TksForm::FormClose()
 {
-    platform::saveStringList(KankyoFileName, kankyo::EnvLines(CurrentChoices()));
+    const kankyo::EnvChoices choices = CurrentChoices();
+    platform::saveStringList(KankyoFileName, kankyo::EnvLines(choices));
 }
 
 void TksForm::closeEvent(QCloseEvent* event)
@@ -350,16 +351,16 @@ kankyo::EnvChoices TksForm::CurrentChoices() const
 {
     kankyo::EnvChoices c;
     c.boardSource = kabboard_RBtn->isChecked();
-    c.dataDir = platform::text(datadir_Edit);
+    c.dataDir = platform::sharedText(datadir_Edit);
     c.dayDisplay =
         platform::displayModeOf<kankyo::Display>({GroupBox3, dt_hyoji1_RBtn, dt_hyoji2_RBtn, dt_nohyoji_RBtn});
     c.checkDisplay =
         platform::displayModeOf<kankyo::Display>({GroupBox5, ck_hyoji1_RBtn, ck_hyoji2_RBtn, ck_nohyoji_RBtn});
     c.showMessages = msg_RBtn->isChecked();
-    c.msgTime = platform::text(msgtime_Edit);
+    c.msgTime = platform::sharedText(msgtime_Edit);
     c.deleteOld = sakujyo_RBtn->isChecked();
     c.newFilesOnly = jyoken_RBtn->isChecked();
     c.byAssociation = kanrenzuke_RBtn->isChecked();
-    c.editorPath = platform::text(editer_name_Edit);
+    c.editorPath = platform::sharedText(editer_name_Edit);
     return c;
 }

@@ -22,7 +22,9 @@
 #include <QTabWidget>
 
 #include <exception>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 TForm1* Form1 = nullptr;
 std::string PriceFile1;
@@ -195,7 +197,8 @@ void TForm1::FormCreate()
     WatchListUnread = false;
     std::exception_ptr loadError;
     try {
-        WatchList = shared::LoadWatchList(WatchFileName, shared::DefaultEntry);
+        std::vector<std::string> lines = shared::LoadWatchList(WatchFileName, shared::DefaultEntry);
+        WatchList.assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     } catch (...) {
         // The editor still works on 30 unused slots; the error is shown once
         // the window is complete.
@@ -218,9 +221,12 @@ void TForm1::FormDestroy()
 
 std::string TForm1::BuildRecord()
 {
+    // The texts as the edits hold them: a field shown as loaded is not copied
+    // before the line is built.
+    platform::SharedText texts[mainmenu::WatchTextFields];
     mainmenu::WatchEntryFields f;
     for (int i = 0; i < mainmenu::WatchTextFields; ++i)
-        f.texts[i] = platform::text(fieldEdits_[i]);
+        f.texts[i] = texts[i] = platform::sharedText(fieldEdits_[i]);
     f.wariai = wariai_RBtn->isChecked();
     f.highlow = highlow_RBtn->isChecked();
     return mainmenu::JoinWatchEntry(f);
@@ -228,9 +234,10 @@ std::string TForm1::BuildRecord()
 
 void TForm1::ShowRecord()
 {
-    const mainmenu::WatchEntryFields f = mainmenu::SplitWatchEntry(WatchList[CurIndex]);
+    const platform::SharedText& line = WatchList[CurIndex];
+    const mainmenu::WatchEntryFields f = mainmenu::SplitWatchEntry(line);
     for (int i = 0; i < mainmenu::WatchTextFields; ++i)
-        platform::setText(fieldEdits_[i], f.texts[i]);
+        platform::setText(fieldEdits_[i], line.part(f.texts[i]));
     (f.wariai ? wariai_RBtn : kingaku_RBtn)->setChecked(true);
     (f.highlow ? highlow_RBtn : last_RBtn)->setChecked(true);
     UpdatePriceModeEnabled();
@@ -262,9 +269,9 @@ void TForm1::ClearControls()
 
 void TForm1::StoreShownSlot()
 {
-    const std::string line = BuildRecord();
-    if (line != WatchList[CurIndex])
-        WatchList[CurIndex] = line;
+    std::string line = BuildRecord();
+    if (WatchList[CurIndex] != line)
+        WatchList[CurIndex] = std::move(line);
 }
 
 void TForm1::tugi_BtnClick()
@@ -344,7 +351,7 @@ std::string TForm1::LookupCompanyName(const std::string& fileName, const std::st
 
 void TForm1::kaisya_BtnClick()
 {
-    const std::string nameBefore = platform::text(kaisyamei_Edit);
+    const platform::SharedText nameBefore = platform::sharedText(kaisyamei_Edit);
     const platform::ReturnToFolder back(Form3->StartDir);
     try {
         // The source and folder selected now, not the ones at start-up.

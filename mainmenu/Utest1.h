@@ -2,6 +2,7 @@
 // The monitoring-conditions editor: 30 watch-list slots, one shown at a time.
 #include "mainmenu/watchentry.h"
 #include "platform/application.h"
+#include "platform/sharedtext.h"
 
 #include <cstdint>
 #include <string>
@@ -32,7 +33,9 @@ public:
     void wariai_RBtnKeyUp();
 
     std::string WatchFileName;
-    std::vector<std::string> WatchList;
+    // The lines as read or built, shared with the edits that show a slot's
+    // fields: a long line is held once.
+    std::vector<platform::SharedText> WatchList;
     std::int16_t CurIndex = 0;
     // The file existed but could not be read at creation: the list holds
     // unused slots, so "閉じる" asks before it replaces the file.

@@ -3,6 +3,8 @@
 #include "platform/runtime.h"
 #include "shared/settings.h"
 
+#include <utility>
+
 namespace kankyo {
 
 namespace {
@@ -40,25 +42,25 @@ std::string StepWrapped(const std::string& text, std::int16_t step, std::int16_t
     return std::to_string(value);
 }
 
-void ApplyEnvLine(EnvChoices& choices, int number, const std::string& line)
+void ApplyEnvLine(EnvChoices& choices, int number, std::string line)
 {
     namespace k = shared::keys;
     switch (number) {
     case 1: choices.boardSource = line == k::kabboard; break;
-    case 2: choices.dataDir = line; break;
+    case 2: choices.dataDir = std::move(line); break;
     case 3: choices.dayDisplay = shared::DisplayModeFromKey(line); break;
     case 4: choices.checkDisplay = shared::DisplayModeFromKey(line); break;
     case 5: choices.showMessages = line == k::msg; break;
-    case 6: choices.msgTime = line; break;
+    case 6: choices.msgTime = std::move(line); break;
     case 7: choices.deleteOld = line == k::sakujyo; break;
     case 8: choices.newFilesOnly = line == k::jyoken; break;
     case 9: choices.byAssociation = line == k::kanrenzuke; break;
-    case 10: choices.editorPath = line; break;
+    case 10: choices.editorPath = std::move(line); break;
     default: break;
     }
 }
 
-std::vector<std::string> EnvLines(const EnvChoices& c)
+std::vector<std::string_view> EnvLines(const EnvChoices& c)
 {
     namespace k = shared::keys;
     return {

@@ -26,7 +26,7 @@ public:
     // onBad(rest, restLength, out) appends what stands for it and returns how
     // many bytes to skip; it returns 0 to stop the conversion (result false).
     template <class OnBad>
-    bool convert(const std::string& input, std::string& out, OnBad onBad)
+    bool convert(std::string_view input, std::string& out, OnBad onBad)
     {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
             throw EConvertError("文字コードの変換を準備できません");
@@ -148,7 +148,7 @@ std::size_t rawByteOut(const char* rest, std::size_t, std::string& out)
 }
 
 // A Shift-JIS text as UTF-8; never fails.
-std::string decoded(const std::string& text)
+std::string decoded(std::string_view text)
 {
     std::string utf8;
     toUnicode().convert(text, utf8, rawByteOut);
@@ -238,7 +238,7 @@ std::size_t wholeCharacterBytes(std::string_view text, std::size_t maxBytes)
     return end;
 }
 
-QString toQString(const std::string& text)
+QString toQString(std::string_view text)
 {
     const std::string utf8 = decoded(text);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

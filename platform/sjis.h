@@ -18,7 +18,7 @@ std::size_t wholeCharacterBytes(std::string_view text, std::size_t maxBytes);
 // 0xFD-0xFF, a lead byte without its pair, an unassigned pair's lead byte)
 // shows as the private-use character rawByteChar(byte), which the decoder
 // never yields otherwise, so it comes back as that byte.
-QString toQString(const std::string& text);
+QString toQString(std::string_view text);
 // From widgets. Throws EConvertError when a character has no Shift-JIS form.
 std::string fromQString(const QString& text);
 // True when every character of the text has a Shift-JIS form (raw bytes

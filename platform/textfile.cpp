@@ -146,7 +146,8 @@ OpenedFile openForReading(const std::string& fileName)
 // last piece, the rest of a regular file for one that runs on, SIZE_MAX when
 // the file does not tell. The line grows by its own size, which is linear
 // overall, and never past what is still to come: a file whose end is a hole
-// of gigabytes reserves nothing for the hole until a line truly runs into it.
+// of gigabytes reserves nothing for the hole until a line truly runs into it,
+// and a line's last step takes what it needs, not twice its size.
 void appendToLine(std::string& line, const char* begin, std::size_t length, std::size_t more)
 {
     const std::size_t needed = line.size() + length;
@@ -154,7 +155,12 @@ void appendToLine(std::string& line, const char* begin, std::size_t length, std:
         std::size_t room = std::max(needed, 2 * line.capacity());
         if (room - needed > more)
             room = needed + more;
-        line.reserve(room);
+        // A string that holds bytes rounds a reserve up to twice its
+        // capacity; a fresh one's is exact.
+        std::string grown;
+        grown.reserve(room);
+        grown.append(line);
+        line = std::move(grown);
     }
     line.append(begin, length);
 }
@@ -745,10 +751,7 @@ void SafeTextWriter::commit()
 
 void saveStringList(const std::string& fileName, const std::vector<std::string>& lines)
 {
-    SafeTextWriter file(fileName);
-    for (const auto& line : lines)
-        file.writeLine(line);
-    file.commit();
+    saveStringList<std::vector<std::string>>(fileName, lines);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // Text files as the system reads and writes them. Every failure raises
 // EInOutError naming the file and the reason; an opened file is closed on every
 // way out.
+#include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,5 +174,16 @@ std::vector<std::string> loadStringList(const std::string& fileName, std::size_t
 
 // The lines through a SafeTextWriter: a failed write leaves the previous file whole.
 void saveStringList(const std::string& fileName, const std::vector<std::string>& lines);
+// The same from any lines that view as texts (shared texts, views): lines
+// that others keep are written from where they are, not copied.
+template <class Lines>
+requires std::convertible_to<std::ranges::range_reference_t<const Lines>, std::string_view>
+void saveStringList(const std::string& fileName, const Lines& lines)
+{
+    SafeTextWriter file(fileName);
+    for (const auto& line : lines)
+        file.writeLine(std::string_view(line));
+    file.commit();
+}
 
 } // namespace platform

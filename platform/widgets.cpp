@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -297,41 +299,54 @@ void setHint(QWidget* widget, const std::string& hint)
     widget->setToolTip(qstr(hint));
 }
 
-void setText(QLineEdit* edit, const std::string& text)
+namespace {
+
+// What an edit or a memo shows of a text: all of it up to ShownBytes, else
+// its start cut at a whole character.
+std::string_view shownStart(std::string_view text)
+{
+    return text.size() <= ShownBytes ? text : text.substr(0, sjis::wholeCharacterBytes(text, ShownBytes));
+}
+
+// The bytes setText put in the edit, while it still shows them.
+std::optional<SharedText> shownAsSet(const QLineEdit* edit)
+{
+    if (!edit->property(kLoadedText).isValid() || edit->text() != loadedText(edit))
+        return std::nullopt;
+    return edit->property(kLoadedBytes).value<SharedText>();
+}
+
+} // namespace
+
+void setText(QLineEdit* edit, SharedText text)
 {
     // Only the part shown is converted and laid out.
-    const QString shown =
-        text.size() <= ShownBytes ? qstr(text) : qstr(text.substr(0, sjis::wholeCharacterBytes(text, ShownBytes)));
+    const QString shown = sjis::toQString(shownStart(text));
     // Before the text goes in, so that the validator already knows it.
-    edit->setProperty(kLoadedBytes, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    edit->setProperty(kLoadedBytes, QVariant::fromValue(std::move(text)));
     edit->setProperty(kLoadedText, shown);
     edit->setText(shown);
 }
 
 std::string text(const QLineEdit* edit)
 {
+    if (const std::optional<SharedText> bytes = shownAsSet(edit))
+        return std::string(bytes->view());
     const QString shown = edit->text();
-    if (edit->property(kLoadedText).isValid() && shown == loadedText(edit)) {
-        const QByteArray bytes = edit->property(kLoadedBytes).toByteArray();
-        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
     const auto* restricted = dynamic_cast<const ShiftJisValidator*>(edit->validator());
     return restricted && restricted->names() ? sjis::nameFromQString(shown) : sjis::fromQString(shown);
 }
 
-namespace {
-
-// The start of a line that a memo shows.
-std::string shownStart(const std::string& line)
+SharedText sharedText(const QLineEdit* edit)
 {
-    return line.substr(0, sjis::wholeCharacterBytes(line, ShownBytes));
+    if (std::optional<SharedText> bytes = shownAsSet(edit))
+        return std::move(*bytes);
+    return text(edit);
 }
-
-} // namespace
 
 void appendLine(QPlainTextEdit* memo, const std::string& line)
 {
-    memo->appendPlainText(qstr(line.size() <= ShownBytes ? line : shownStart(line)));
+    memo->appendPlainText(sjis::toQString(shownStart(line)));
 }
 
 std::string lines(const QPlainTextEdit* memo)
@@ -411,7 +426,7 @@ void appendLine(Memo* memo, const std::string& line)
     if (memo->built())
         appendLine(memo->memo_, line);
     else
-        memo->waiting_.push_back(line.size() <= ShownBytes ? line : shownStart(line));
+        memo->waiting_.emplace_back(shownStart(line));
 }
 
 std::string lines(Memo* memo)

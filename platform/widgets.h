@@ -1,5 +1,7 @@
 #pragma once
 // Shift-JIS texts on widgets, the system font and window bounds.
+#include "platform/sharedtext.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -34,10 +36,13 @@ void setHint(QWidget* widget, const std::string& hint);
 // character: a longer text is no more use on the screen and costs its layout.
 // While the edit still shows what setText put there, text() gives back every
 // byte set; once the investor changed it, what it shows (the hidden rest is
-// dropped, as the investor saw the field).
+// dropped, as the investor saw the field). The edit keeps the text set as
+// it is given, shared with whoever keeps it too, never as a copy of its own.
 constexpr std::size_t ShownBytes = 32 * 1024;
-void setText(QLineEdit* edit, const std::string& text);
+void setText(QLineEdit* edit, SharedText text);
 std::string text(const QLineEdit* edit); // throws EConvertError if not Shift-JIS
+// The same text without a copy: the bytes set, shared, while they are shown.
+SharedText sharedText(const QLineEdit* edit);
 // A memo is a view: it shows at most the first ShownBytes of a line, cut at a
 // whole character, as an edit does; whoever keeps the lines keeps them whole.
 void appendLine(QPlainTextEdit* memo, const std::string& line);

@@ -26,7 +26,7 @@ TEST(WatchEntryLine, ShownThenBuiltAgain)
 TEST(WatchEntryLine, FieldsInOrder)
 {
     const WatchEntryFields f = SplitWatchEntry("a,b,c,d,e,f,g,h,i,j,k,wariai,last");
-    const std::array<std::string, WatchTextFields> expected{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"};
+    const std::array<std::string_view, WatchTextFields> expected{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"};
     EXPECT_EQ(f.texts, expected);
     EXPECT_TRUE(f.wariai);
     EXPECT_FALSE(f.highlow);

@@ -174,6 +174,27 @@ TEST_F(EditorForm, SteppingThroughEverySlotRewritesTheSameBytes)
     EXPECT_EQ(file(), bytes);
 }
 
+// "閉じる" stores the slot while its edits still show the line it replaces:
+// a long name, shown by its start, is written whole at each store, and the
+// edits keep what the slot holds.
+TEST_F(EditorForm, ALongFieldStaysWholeWhileItsSlotIsStoredAgain)
+{
+    const std::string name(40000, 'x');
+    std::vector<std::string> lines = defaults();
+    lines[0] = "1301," + name + ",100,,,,,,,,,kingaku,last";
+    writeBytes(dir.path() / "kansidtf.dat", crlf(lines));
+    create();
+    for (QLineEdit* typed : {form->jyogen_Edit, form->kagen_Edit}) {
+        form->show();
+        typed->selectAll();
+        typed->insert(QStringLiteral("7"));
+        click(form->syuryo_Btn);
+    }
+    lines[0] = "1301," + name + ",7,7,,,,,,,,kingaku,last";
+    EXPECT_EQ(file(), crlf(lines));
+    EXPECT_EQ(shown(), lines[0]);
+}
+
 // Bytes that are no Shift-JIS, codes that Shift-JIS holds twice and the
 // punctuation that converts to other codes, in every field of every slot.
 TEST_F(EditorForm, SlotsWithBytesWithoutUnicodeFormStepAndSaveUnchanged)
@@ -442,7 +463,8 @@ TEST_F(EditorForm, UnreadableFileShowsTheErrorKeepsThirtySlotsAndIsReplacedOnlyW
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].type, MsgDlgType::Error);
     EXPECT_NE(boxes.shown[0].text.find("kansidtf.dat"), std::string::npos);
-    EXPECT_EQ(form->WatchList, defaults());
+    EXPECT_EQ(std::vector<std::string_view>(form->WatchList.begin(), form->WatchList.end()),
+              std::vector<std::string_view>(shared::SlotCount, DefaultEntry));
     EXPECT_EQ(text(form->kansi_no_Edit), "1");
     EXPECT_EQ(shown(), DefaultEntry);
 

@@ -48,7 +48,8 @@ EnvChoices readLines(const std::vector<std::string>& lines)
 TEST(EnvLines, WrittenKeysReadBackAndNothingIsTrimmed)
 {
     struct Case {
-        std::vector<std::string> read, written;
+        std::vector<std::string> read;
+        std::vector<std::string_view> written;
     } cases[] = {
         {{"kabukatu", " C:\\株価 ", "hyoji2", "nohyoji", "nomsg", "99", "nosakujyo", "jyoken", "editerset", "ed x"},
          {"kabukatu", " C:\\株価 ", "hyoji2", "nohyoji", "nomsg", "99", "nosakujyo", "jyoken", "editerset", "ed x"}},
@@ -57,6 +58,8 @@ TEST(EnvLines, WrittenKeysReadBackAndNothingIsTrimmed)
         {{"kabboard ", "d", " hyoji1", "hyoji2 ", "msg ", "5", "sakujyo\n", "jyoken ", " kanrenzuke", "e"},
          {"kabukatu", "d", "nohyoji", "nohyoji", "nomsg", "5", "nosakujyo", "nojyoken", "editerset", "e"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(EnvLines(readLines(c.read)), c.written) << c.read[0];
+    for (const Case& c : cases) {
+        const EnvChoices choices = readLines(c.read);
+        EXPECT_EQ(EnvLines(choices), c.written) << c.read[0];
+    }
 }

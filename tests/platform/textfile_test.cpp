@@ -1131,4 +1131,23 @@ TEST(StringList, ReservesNoRoomForWhatItDoesNotRead)
               "closed");
 }
 
+// A line over several blocks of a regular file grows to what it needs: its
+// last step takes the bytes still to come, not twice the room it had.
+TEST(TextFiles, ALongLineTakesTheRoomItNeeds)
+{
+    TempDir dir;
+    for (const std::size_t length : {3 * TextReader::BufferSize + 5, 5 * TextReader::BufferSize + 1}) {
+        SCOPED_TRACE(length);
+        writeBytes(dir.path() / "in.txt", std::string(length, 'x') + "\r\n");
+        TextReader reader("in.txt");
+        const std::string read = reader.readLine();
+        const std::vector<std::string> loaded = loadStringList("in.txt");
+        ASSERT_EQ(loaded.size(), 1u);
+        for (const std::string* line : {&read, &loaded[0]}) {
+            EXPECT_EQ(*line, std::string(length, 'x'));
+            EXPECT_LE(line->capacity(), length + 2);
+        }
+    }
+}
+
 } // namespace

@@ -491,6 +491,22 @@ TEST(Widgets, ALongTextShowsItsStartAndGivesBackEveryByte)
     }
 }
 
+// An edit keeps the text it is given: a part of a window's line is shared,
+// not copied, while the edit shows it; once typed into, what it shows.
+TEST(Widgets, AnEditSharesTheTextItIsGiven)
+{
+    const SharedText line = "1301," + std::string(ShownBytes + 10, 'A') + ",x";
+    const SharedText name = line.part(line.view().substr(5, ShownBytes + 10));
+    QLineEdit edit;
+    edit.setMaxLength(std::numeric_limits<int>::max());
+    setText(&edit, name);
+    EXPECT_EQ(sharedText(&edit).view().data(), name.view().data());
+    EXPECT_EQ(sharedText(&edit).view(), name.view());
+    edit.end(false);
+    edit.insert(QStringLiteral("z"));
+    EXPECT_EQ(sharedText(&edit), std::string(ShownBytes, 'A') + "z");
+}
+
 // Arrow keys select within a group in its order, wrapping at its ends and
 // skipping disabled radios, whether the radios stand one above another or
 // side by side; the release hooks then see the new selection.
