@@ -328,20 +328,30 @@ void setText(QLineEdit* edit, SharedText text)
     edit->setText(shown);
 }
 
+namespace {
+
+// What the edit shows, converted: a name edit gives only a name that comes back.
+std::string shownConverted(const QLineEdit* edit)
+{
+    const QString shown = edit->text();
+    const auto* restricted = dynamic_cast<const ShiftJisValidator*>(edit->validator());
+    return restricted && restricted->names() ? sjis::nameFromQString(shown) : sjis::fromQString(shown);
+}
+
+} // namespace
+
 std::string text(const QLineEdit* edit)
 {
     if (const std::optional<SharedText> bytes = shownAsSet(edit))
         return std::string(bytes->view());
-    const QString shown = edit->text();
-    const auto* restricted = dynamic_cast<const ShiftJisValidator*>(edit->validator());
-    return restricted && restricted->names() ? sjis::nameFromQString(shown) : sjis::fromQString(shown);
+    return shownConverted(edit);
 }
 
 SharedText sharedText(const QLineEdit* edit)
 {
     if (std::optional<SharedText> bytes = shownAsSet(edit))
         return std::move(*bytes);
-    return text(edit);
+    return shownConverted(edit);
 }
 
 void appendLine(QPlainTextEdit* memo, const std::string& line)
