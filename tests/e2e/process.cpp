@@ -86,10 +86,11 @@ Outcome runTrelscan(const fs::path& folder, const std::string& now, const fs::pa
         kill(pid, SIGKILL);
         waitpid(pid, &outcome.status, 0);
     }
-    // Each text in UTF-8, ended by a NUL byte.
+    // Each text in UTF-8, ended by a NUL byte; a raw byte the box showed
+    // comes back as that byte.
     std::ifstream shown(boxes, std::ios::binary);
     for (std::string text; std::getline(shown, text, '\0');)
-        outcome.boxes.push_back(platform::sjis::fromUtf8(text));
+        outcome.boxes.push_back(platform::sjis::fromQString(QString::fromStdString(text)));
     return outcome;
 }
 
